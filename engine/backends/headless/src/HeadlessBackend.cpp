@@ -1,0 +1,117 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+HeadlessBackend::HeadlessBackend(HeadlessDef def) : def_(std::move(def)) {}
+
+void HeadlessBackend::Attach(Engine& engine) {
+  Application& app = engine.App();
+  if (def_.device == DeviceKind::Phone) {
+    app.platform = RuntimePlatform::Android;
+    app.isMobile = true;
+    app.deviceModel = "Emulated Android phone";
+    engine.Screen().width = 1080;
+    engine.Screen().height = 1920;
+    engine.Input().SetMouseIsTouch(true);
+  } else {
+    engine.Screen().width = def_.width;
+    engine.Screen().height = def_.height;
+  }
+}
+
+void HeadlessBackend::Schedule(double t, std::function<void(Input&)> apply) {
+  auto at = std::upper_bound(events_.begin(), events_.end(), t, [](double v, const Event& e) { return v < e.t; });
+  events_.insert(at, Event{t, std::move(apply)});
+}
+
+void HeadlessBackend::SetKey(Key k, bool down) {
+  next_.push_back([k, down](Input& in) { in.SetKey(k, down); });
+}
+
+void HeadlessBackend::PressKey(Key k) {
+  next_.push_back([k](Input& in) { in.SetKey(k, true); });
+  afterNext_.push_back([k](Input& in) { in.SetKey(k, false); });
+}
+
+void HeadlessBackend::MoveTo(Vec2 p) {
+  next_.push_back([p](Input& in) { in.SetPointer(p); });
+}
+
+void HeadlessBackend::SetMouseButton(int button, bool down) {
+  next_.push_back([button, down](Input& in) { in.SetMouseButton(button, down); });
+}
+
+void HeadlessBackend::Click(Vec2 p) {
+  // A touch screen (the phone) presses with a finger; a desktop with the mouse.
+  next_.push_back([p](Input& in) {
+    in.SetPointer(p);
+    if (in.MouseIsTouch()) {
+      auto touches = in.Touches();
+      touches.push_back({0, p, TouchPhase::Began});
+      in.SetTouches(touches);
+    }
+    in.SetMouseButton(0, true);
+  });
+  afterNext_.push_back([p](Input& in) {
+    if (in.MouseIsTouch()) {
+      auto touches = in.Touches();
+      for (auto& t : touches)
+        if (t.fingerId == 0) t.phase = TouchPhase::Ended;
+      in.SetTouches(touches);
+    }
+    in.SetMouseButton(0, false);
+  });
+}
+
+void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) {
+  next_.push_back([id, point, phase](Input& in) {
+    auto touches = in.Touches();
+    auto it = std::find_if(touches.begin(), touches.end(), [id](const engine::Touch& t) { return t.fingerId == id; });
+    if (it == touches.end()) touches.push_back({id, point, phase});
+    else *it = {id, point, phase};
+    in.SetTouches(touches);
+  });
+}
+
+double HeadlessBackend::BeginFrame(Engine& engine) {
+  Input& in = engine.Input();
+  in.BeginFrame();
+  // Script time is the virtual time at which this frame begins.
+  while (!events_.empty() && events_.front().t <= now_ + 1e-9) {
+    events_.front().apply(in);
+    events_.erase(events_.begin());
+  }
+  auto now = std::move(next_);
+  next_ = std::move(afterNext_);
+  afterNext_.clear();
+  for (auto& f : now) f(in);
+  now_ += def_.frameTime;
+  ++frames_;
+  return def_.frameTime;
+}
+
+bool HeadlessBackend::ShouldQuit(const Engine&) const {
+  if (def_.maxFrames && frames_ >= *def_.maxFrames) return true;
+  if (def_.maxSeconds && now_ >= *def_.maxSeconds - 1e-9) return true;
+  return false;
+}
+
+void HeadlessBackend::RunFrames(Engine& engine, long frames) {
+  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.RunFrame();
+}
+
+void HeadlessBackend::RunSeconds(Engine& engine, double seconds) {
+  double end = now_ + seconds - 1e-9;
+  while (now_ < end && !engine.QuitRequested()) engine.RunFrame();
+}
+
+void HeadlessBackend::RunUntil(Engine& engine, const std::function<bool()>& done, double maxSeconds) {
+  double end = now_ + maxSeconds;
+  while (!done() && now_ < end && !engine.QuitRequested()) engine.RunFrame();
+}
+
+}  // namespace engine

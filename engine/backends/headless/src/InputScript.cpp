@@ -1,0 +1,61 @@
+#include <string>
+
+#include "engine/Resources.h"
+#include "engine/headless/HeadlessBackend.h"
+
+namespace engine {
+
+void HeadlessBackend::LoadScript(const std::string& file) {
+  Json script = ReadJsonFile(file);
+  if (!script.is_object() || !script.contains("events") || !script["events"].is_array())
+    throw DataError(file + ": expected {\"events\": [...]}");
+  const Json& events = script["events"];
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    RecordReader r(events[i], file, "events[" + std::to_string(i) + "]");
+    double t = r.Get<double>("t");
+    auto point = [&](const char* field) {
+      const Json& v = r.Raw(field);
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) r.Fail(field, "expected [x, y]");
+      return Vec2{v[0].get<float>(), v[1].get<float>()};
+    };
+    if (r.Has("key")) {
+      auto key = KeyFromName(r.Get<std::string>("key"));
+      if (!key) r.Fail("key", "unknown key '" + r.Get<std::string>("key") + "'");
+      bool down = r.Get<bool>("down", true);
+      Schedule(t, [k = *key, down](Input& in) { in.SetKey(k, down); });
+    } else if (r.Has("click")) {
+      Vec2 p = point("click");
+      Schedule(t, [p](Input& in) {
+        in.SetPointer(p);
+        in.SetMouseButton(0, true);
+      });
+      Schedule(t + 1e-6, [](Input& in) { in.SetMouseButton(0, false); });
+    } else if (r.Has("pointer")) {
+      Vec2 p = point("pointer");
+      Schedule(t, [p](Input& in) { in.SetPointer(p); });
+    } else if (r.Has("mouse")) {
+      int b = r.Get<int>("mouse");
+      if (b < 0 || b >= Input::kMouseButtons) r.Fail("mouse", "expected 0, 1 or 2");
+      bool down = r.Get<bool>("down", true);
+      Schedule(t, [b, down](Input& in) { in.SetMouseButton(b, down); });
+    } else if (r.Has("touch")) {
+      Vec2 p = point("touch");
+      int id = r.Get<int>("id", 0);
+      std::string phase = r.Get<std::string>("phase", "Began");
+      TouchPhase ph = phase == "Began" ? TouchPhase::Began : phase == "Moved" ? TouchPhase::Moved
+                    : phase == "Ended" ? TouchPhase::Ended : (r.Fail("phase", "expected Began, Moved or Ended"), TouchPhase::Began);
+      Schedule(t, [id, p, ph](Input& in) {
+        auto touches = in.Touches();
+        bool found = false;
+        for (auto& tt : touches)
+          if (tt.fingerId == id) tt = {id, p, ph}, found = true;
+        if (!found) touches.push_back({id, p, ph});
+        in.SetTouches(touches);
+      });
+    } else {
+      r.Fail("", "expected one of key, click, pointer, mouse, touch");
+    }
+  }
+}
+
+}  // namespace engine

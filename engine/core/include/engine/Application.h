@@ -1,0 +1,69 @@
+// Facts about the running application and device, and the global switches the game and the
+// SDK set: cursor, screen, quality, target frame rate.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer };
+std::string_view PlatformName(RuntimePlatform p);
+
+// The device's system language. The numbering is part of the saved data of games built on the
+// engine (they store it), so values never change and new ones go at the end.
+enum class SystemLanguage {
+  Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6,
+  Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13,
+  French = 14, German = 15, Greek = 16, Hebrew = 17, Hungarian = 18, Icelandic = 19,
+  Indonesian = 20, Italian = 21, Japanese = 22, Korean = 23, Latvian = 24, Lithuanian = 25,
+  Norwegian = 26, Polish = 27, Portuguese = 28, Romanian = 29, Russian = 30, SerboCroatian = 31,
+  Slovak = 32, Slovenian = 33, Spanish = 34, Swedish = 35, Thai = 36, Turkish = 37,
+  Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Hindi = 42,
+  Unknown = 43,
+};
+std::string_view LanguageName(SystemLanguage l);
+std::optional<SystemLanguage> LanguageFromName(std::string_view name);
+// From a POSIX locale such as "tr_TR.UTF-8", "zh_CN", "pt_BR"; Unknown when not recognised.
+SystemLanguage LanguageFromLocale(std::string_view locale);
+
+enum class CursorLockMode { None, Locked, Confined };
+enum class ShadowQuality { Disable, HardOnly, All };
+
+struct Application {
+  bool isEditor = false;  // development mode (--editor)
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  SystemLanguage systemLanguage = SystemLanguage::English;
+  std::string deviceModel = "Linux PC";
+  bool isMobile = false;
+  int targetFrameRate = -1;  // -1: the backend's default pacing
+  bool hasFocus = true;
+  bool suspended = false;
+  std::string assetsPath;            // the asset folder (scenes, prefabs, Resources, StreamingAssets)
+  std::string streamingAssetsPath;   // assetsPath + "/StreamingAssets"
+  std::string dataPath;              // where the key/value store and other saved data live
+  // Opens a URL outside the game: handed as one argument to the desktop's opener, never a shell.
+  // Headless, it is only recorded in openedUrls.
+  bool openUrlsForReal = false;
+  std::vector<std::string> openedUrls;
+  void OpenURL(const std::string& url);
+};
+
+struct Cursor {
+  bool visible = true;
+  CursorLockMode lockState = CursorLockMode::None;
+};
+
+struct Screen {
+  int width = 1280;
+  int height = 720;
+  float dpi = 96;
+};
+
+struct QualitySettings {
+  ShadowQuality shadows = ShadowQuality::All;
+};
+
+}  // namespace engine

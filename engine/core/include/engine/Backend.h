@@ -1,0 +1,26 @@
+// The small surface a backend implements (headless: virtual clock, scripted input, recorded GUI;
+// desktop: SDL2 window, OpenGL, Dear ImGui, SDL2_mixer).
+#pragma once
+
+namespace engine {
+
+class Engine;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Before the first frame: screen size, platform facts, audio backend.
+  virtual void Attach(Engine& engine) = 0;
+  // Start of a frame: read window and input events into the engine's Input, raise focus and
+  // suspend changes, and return the real seconds since the previous frame.
+  virtual double BeginFrame(Engine& engine) = 0;
+  // After the late pass: draw the world.
+  virtual void Render(Engine& engine) = 0;
+  // After the GUI pass: paint the GUI draw list, present, pace to the target frame rate.
+  virtual void EndFrame(Engine& engine) = 0;
+  // True once the user closed the window or the run's frame or time budget is spent.
+  virtual bool ShouldQuit(const Engine& engine) const = 0;
+  virtual void Detach(Engine& /*engine*/) {}
+};
+
+}  // namespace engine

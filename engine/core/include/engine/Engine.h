@@ -1,0 +1,234 @@
+// The engine: objects and scenes, the main loop, sequences, clocks, input, application facts,
+// the key/value store, resources, audio state, the GUI and the services added by other modules.
+//
+// [SECTION] The frame, in order
+//   1. backend: events and input; real delta; clocks sampled (game delta = real delta * scale)
+//   2. UI input dispatch (buttons, pointer triggers) when an input dispatcher is enabled
+//   3. fixed steps at 50 per second of game time: FixedUpdate, then services' FixedStep
+//      (physics and its contact callbacks); none while the time scale is 0
+//   4. Start of components that have not started; 5. Update; 6. sequence steps; 7. LateUpdate
+//   8. the store's 1-second flush rule; audio backend update; backend renders the world
+//   9. GUI pass: OnGui of components, then the retained UI; backend paints and presents
+//  10. deferred destruction, then a requested scene change
+//
+// One engine exists at a time; Engine::Current() finds it (tests create and drop their own).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Backend.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Gui.h"
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Options.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Scheduler;
+class SceneLoader;
+
+// Registers the engine's own component types (camera, light, renderers, audio, UI). The engine
+// does it on construction; calling it again is harmless.
+void RegisterCoreComponents();
+
+// A module that lives with the engine and hooks into the loop (physics is one).
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void FixedStep(double /*dt*/) {}
+  virtual void EndOfFrame() {}
+  // Called for every object about to be destroyed (components still attached).
+  virtual void ObjectDestroyed(GameObject&) {}
+};
+
+struct EngineConfig {
+  std::string assetsPath;  // folder with scenes/, prefabs/, Resources/, StreamingAssets/
+  std::string dataPath;    // "" keeps the key/value store in memory only
+  bool editor = false;
+  std::string startScene;  // first scene the run loads
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  // [SECTION] Objects
+  GameObject* CreateObject(std::string name);
+  // Deferred to the end of the frame (children too).
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  GameObject* Find(std::string_view nameOrPath) const;  // active or not, first in creation order
+  GameObject* FindWithTag(std::string_view tag) const;  // active only
+  // Every component of type T; inactive objects and disabled components only when asked.
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* o : objects_) {
+      if (!o || o->Destroyed() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+      for (auto& c : o->Components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed() && (includeInactive || c->Enabled()))
+          out.push_back(t);
+    }
+    return out;
+  }
+  const std::vector<GameObject*>& Objects() const { return objects_; }
+  // A copy of a template object from assets/prefabs/<name>.json, or of an object built from a
+  // scene file. Throws DataError when the template is missing or malformed.
+  GameObject* Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation = {});
+  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation = {});
+  void* Lookup(Handle h) const { return handles_.Lookup(h); }
+
+  // [SECTION] Scenes
+  // Replaces every object not marked to survive, at the end of the frame.
+  void LoadScene(const std::string& name);
+  // Loads at once (start-up, tests). Throws DataError naming file, object and field; the
+  // current scene is untouched when it throws.
+  void LoadSceneNow(const std::string& name);
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  bool SceneExists(const std::string& name) const;
+
+  // [SECTION] Loop
+  void SetBackend(Backend* backend);
+  Backend* GetBackend() const { return backend_; }
+  void RunFrame();
+  // Runs until the backend wants to quit; then shuts down. Returns the process exit code.
+  int Run();
+  // Stops after the current frame; `exitCode` becomes Run's result.
+  void Quit(int exitCode = 0);
+  bool QuitRequested() const { return quit_; }
+  void Shutdown();  // destroys every object, flushes the store (once)
+
+  // [SECTION] Time
+  const engine::Time& Time() const { return time_; }
+  double TimeScale() const { return time_.timeScale; }
+  void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  WallClock& Clock() { return clock_; }
+
+  // [SECTION] Sequences
+  Scheduler& Sequences() { return *scheduler_; }
+
+  // [SECTION] Platform state
+  engine::Input& Input() { return input_; }
+  Application& App() { return app_; }
+  engine::Cursor& Cursor() { return cursor_; }
+  engine::Screen& Screen() { return screen_; }
+  QualitySettings& Quality() { return quality_; }
+  // Raised by backends; forwarded to every component. Focus loss and suspend flush the store.
+  void SetFocus(bool hasFocus);
+  void SetSuspended(bool suspended);
+
+  // [SECTION] Data
+  KeyValueStore& Store() { return *store_; }
+  engine::Resources& Resources() { return *resources_; }
+  engine::Audio& Audio() { return audio_; }
+  engine::Gui& Gui() { return gui_; }
+  const std::string& AssetsPath() const { return app_.assetsPath; }
+
+  // [SECTION] Services, one per type, created on first use
+  template <class T>
+  T& GetService() {
+    auto it = services_.find(typeid(T));
+    if (it == services_.end()) {
+      auto owned = std::make_unique<T>(*this);
+      T& ref = *owned;
+      services_.emplace(typeid(T), std::move(owned));
+      serviceOrder_.push_back(&ref);
+      return ref;
+    }
+    return static_cast<T&>(*it->second);
+  }
+  template <class T>
+  T* FindService() {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // [SECTION] Start-up hooks: run once, before the first scene loads (Run, or LoadSceneNow on a
+  // fresh engine). Throwing from one stops start-up.
+  static void AddStartupHook(std::function<void(Engine&)> hook);
+  void RunStartupHooks();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneLoader;
+  void Register(GameObject* o);
+  void Register(Component* c);
+  void AddToLists(Component* c);
+  void RemoveFromLists(Component* c);
+  void Awaken(Component& c);
+  void EnableCallbacks(Component& c, bool enable);
+  void DestroyNow(GameObject* o);
+  void ProcessDestroyQueue();
+  void ApplySceneChange();
+  void RunFixedSteps(double gameDelta);
+  void DispatchUiInput();
+  void DrawRetainedUi();
+  void FlushStoreIfDue();
+  void CompactLists();
+
+  EngineConfig config_;
+  HandleTable handles_;
+  std::vector<GameObject*> objects_;            // creation order; null once destroyed
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<Component*> components_;          // creation order; null once destroyed
+  std::vector<Component*> uiComponents_;        // the UI elements and dispatchers among them
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::uint64_t nextOrder_ = 1;
+  bool listsDirty_ = false;
+
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool hooksRan_ = false;
+  bool shutDown_ = false;
+  bool quit_ = false;
+  int exitCode_ = 0;
+  double fixedAccumulator_ = 0;
+
+  engine::Time time_;
+  WallClock clock_;
+  engine::Input input_;
+  Application app_;
+  engine::Cursor cursor_;
+  engine::Screen screen_;
+  QualitySettings quality_;
+  engine::Audio audio_;
+  engine::Gui gui_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<engine::Resources> resources_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<SceneLoader> loader_;
+  Backend* backend_ = nullptr;
+  std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<Service*> serviceOrder_;
+  // UI press tracking, per pointer (-1 mouse, else finger id)
+  std::unordered_map<int, Handle> uiPressed_;
+};
+
+template <class T>
+T* ComponentRef<T>::Get() const {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || !ptr_ || !e->Lookup(id_)) return nullptr;
+  return ptr_->Destroyed() ? nullptr : ptr_;
+}
+
+}  // namespace engine

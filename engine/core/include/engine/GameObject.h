@@ -1,0 +1,165 @@
+// GameObject: a named, tagged node of the scene with a transform and components.
+// Objects are owned by the engine; code holds GameObjectRef (dead once destroyed) or raw pointers
+// for the duration of a call. Destruction is deferred to the end of the frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+struct Transform {
+  Vec3 localPosition;
+  Quat localRotation;
+  Vec3 localScale{1, 1, 1};
+
+  Vec3 Position() const;  // world
+  Quat Rotation() const;  // world
+  void SetPosition(Vec3 world);
+  void SetRotation(Quat world);
+  // Moves by `delta`, read in this transform's own axes (Self) or in world axes.
+  void Translate(Vec3 delta, Space space = Space::Self);
+  Vec3 Forward() const { return Engine_Rotate({0, 0, 1}); }
+  Vec3 Right() const { return Engine_Rotate({1, 0, 0}); }
+  Vec3 Up() const { return Engine_Rotate({0, 1, 0}); }
+  GameObject& Object() const { return *owner; }
+
+  GameObject* owner = nullptr;
+
+ private:
+  Vec3 Engine_Rotate(Vec3 v) const { return engine::Rotate(Rotation(), v); }
+};
+
+class GameObject {
+ public:
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  // Activating runs Awake/OnEnable of components that need it; deactivating runs OnDisable.
+  void SetActive(bool active);
+
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+  GameObject* Parent() const { return parent_; }
+  // Keeps the world pose when `keepWorld`, else keeps the local values.
+  void SetParent(GameObject* parent, bool keepWorld = true);
+  const std::vector<GameObject*>& Children() const { return children_; }
+  GameObject* FindChild(std::string_view name) const;  // direct or deeper, first by depth-first order
+
+  // Kept alive across scene changes (with its children).
+  void SetSurvivesSceneChange(bool survives);
+  bool SurvivesSceneChange() const { return survives_; }
+
+  Handle Id() const { return id_; }
+  bool Destroyed() const { return destroyed_; }
+  Engine& GetEngine() const { return *engine_; }
+  // Scene object definition this object was built from ("" for code-made objects); copies use it.
+  const std::string& TemplateName() const { return templateName_; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) out.push_back(t);
+    return out;
+  }
+  // This object first, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || ActiveInHierarchy())
+      if (T* t = GetComponent<T>()) return t;
+    for (GameObject* c : children_)
+      if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Engine;
+  friend class SceneLoader;
+  friend class Component;
+  explicit GameObject(Engine& engine, std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  void PropagateActive(bool nowActive);
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string templateName_;
+  bool active_ = true;
+  bool survives_ = false;
+  bool destroyed_ = false;
+  bool live_ = false;  // in the engine's lists (false while a scene is being staged)
+  Handle id_{};
+  Transform transform_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A reference to an object that knows when its target has been destroyed.
+class GameObjectRef {
+ public:
+  GameObjectRef() = default;
+  GameObjectRef(GameObject* object);  // NOLINT: implicit on purpose, like a pointer
+  GameObject* Get() const;
+  bool Alive() const { return Get() != nullptr; }
+  explicit operator bool() const { return Alive(); }
+  GameObject* operator->() const { return Get(); }
+  Handle Id() const { return id_; }
+
+ private:
+  Handle id_{};
+  Engine* engine_ = nullptr;
+};
+
+// A typed reference to a component that reads as null once the component is destroyed.
+template <class T>
+class ComponentRef {
+ public:
+  ComponentRef() = default;
+  ComponentRef(T* component) : ptr_(component), id_(component ? component->Id() : Handle{}) {}  // NOLINT
+  T* Get() const;
+  bool Alive() const { return Get() != nullptr; }
+  explicit operator bool() const { return Alive(); }
+  T* operator->() const { return Get(); }
+
+ private:
+  T* ptr_ = nullptr;
+  Handle id_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// Command-line options of the engine's run modes. Unknown options are an error, except those a
+// game declares for itself (kept in `extra`, e.g. "--autoplay" or "--autoplay=idle").
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class DeviceKind { Desktop, Phone };
+
+struct Options {
+  bool headless = false;
+  std::optional<double> seconds;     // stop after this much real (virtual) time
+  std::optional<long> frames;        // stop after this many frames
+  std::string inputFile;             // scripted input (headless)
+  std::string scene;                 // start scene instead of the default
+  bool editor = false;               // development mode
+  std::string language;              // overrides the system language ("Turkish")
+  std::string dataDir;               // overrides the data folder
+  DeviceKind device = DeviceKind::Desktop;
+  std::string screenshot;            // write the last frame as PNG
+  std::string assetsDir;             // overrides the asset folder
+  bool help = false;
+  std::map<std::string, std::string> extra;  // game options: name -> value ("" when bare)
+};
+
+struct OptionSpec {
+  std::string name;  // "--autoplay"
+  std::string help;  // one line for --help
+};
+
+// Throws std::invalid_argument naming the bad option or value.
+Options ParseOptions(int argc, const char* const* argv, const std::vector<OptionSpec>& gameOptions = {});
+std::string OptionsHelp(const std::string& program, const std::string& summary,
+                        const std::vector<OptionSpec>& gameOptions = {});
+// The data folder: --data-dir, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>.
+std::string DefaultDataDir(const std::string& app);
+
+}  // namespace engine

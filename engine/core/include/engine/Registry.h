@@ -1,0 +1,255 @@
+// The component registry: every component type that scene files may name registers itself once
+// with its fields and its public operations. The scene loader builds components by type name,
+// sets fields from the file (references to other objects and components by object name or
+// path "Parent/Child"), and binds buttons to operations by name.
+//
+//   void RegisterGameComponents(engine::ComponentRegistry& r) {
+//     r.Register<FakeLoadLevel>("FakeLoadLevel")
+//         .Field("timeLoad", &FakeLoadLevel::timeLoad)
+//         .Field("panelLoad", &FakeLoadLevel::panelLoad)
+//         .Method("StartLoad", &FakeLoadLevel::StartLoad);
+//   }
+//
+// Registration is an explicit call made once at start-up by whoever links the types (static
+// initialisers would be dropped from static libraries). Registering a name twice replaces it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Gui.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+class AudioMixer;
+
+// A template object in assets/prefabs/<name>.json, copied at run time.
+struct PrefabRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+};
+
+// A scene-bound call: operation `method` of the first component of type `component` on `target`.
+struct Binding {
+  GameObjectRef target;
+  std::string component;
+  std::string method;
+  Json argument;  // null for operations without one
+  void Invoke() const;
+};
+
+// What field setters see while a scene (or a copy) is being built.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  // The object named `nameOrPath`, or throws DataError naming the field.
+  virtual GameObject* FindObject(const std::string& nameOrPath, const std::string& field) = 0;
+  virtual AudioMixer& Mixer(const std::string& name) = 0;
+  virtual const std::string& File() const = 0;
+  virtual const std::string& ObjectName() const = 0;
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
+};
+
+// Field conversions from scene JSON. Specialised for every supported field type.
+template <class T, class = void>
+struct FieldTraits;
+
+namespace detail {
+template <class T>
+struct IsComponentRef : std::false_type {};
+template <class T>
+struct IsComponentRef<ComponentRef<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+}  // namespace detail
+
+struct ComponentType {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<Component*(GameObject&)> add;
+  using Setter = std::function<void(Component&, const Json&, LoadContext&, const std::string& field)>;
+  std::map<std::string, Setter> fields;
+  using Invoker = std::function<void(Component&, const Json& argument)>;
+  std::map<std::string, Invoker> methods;
+  std::function<bool(const Component&)> isInstance;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Instance();
+  const ComponentType* Find(const std::string& name) const;
+  const ComponentType* TypeOf(const Component& c) const;
+  std::vector<std::string> Names() const;
+
+  template <class T>
+  class Builder {
+   public:
+    explicit Builder(ComponentType& type) : type_(type) {}
+    template <class M, class C>
+    Builder& Field(const std::string& name, M C::*member) {
+      static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
+      type_.fields[name] = [member](Component& c, const Json& v, LoadContext& ctx, const std::string& f) {
+        FieldTraits<M>::Read(static_cast<T&>(c).*member, v, ctx, f);
+      };
+      return *this;
+    }
+    template <class C>
+    Builder& Method(const std::string& name, void (C::*fn)()) {
+      static_assert(std::is_base_of_v<C, T>);
+      type_.methods[name] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
+      return *this;
+    }
+    template <class C, class A>
+    Builder& Method(const std::string& name, void (C::*fn)(A)) {
+      static_assert(std::is_base_of_v<C, T>);
+      using Arg = std::remove_cvref_t<A>;
+      type_.methods[name] = [fn, name](Component& c, const Json& arg) {
+        if (arg.is_null()) throw DataError("operation '" + name + "' needs an argument");
+        (static_cast<T&>(c).*fn)(arg.get<Arg>());
+      };
+      return *this;
+    }
+    // A setter for a field whose reading is custom (enums by name, nested records).
+    Builder& Custom(const std::string& name, ComponentType::Setter setter) {
+      type_.fields[name] = std::move(setter);
+      return *this;
+    }
+
+   private:
+    ComponentType& type_;
+  };
+
+  template <class T>
+  Builder<T> Register(const std::string& name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto& type = Add(name);
+    type.create = [] { return std::make_unique<T>(); };
+    type.add = [](GameObject& o) -> Component* { return &o.AddComponent<T>(); };
+    type.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
+    return Builder<T>(type);
+  }
+  // Registers the fields and operations of a base class for a derived registered type.
+  template <class T>
+  Builder<T> Extend(const std::string& name) {
+    return Builder<T>(*types_.at(name));
+  }
+
+ private:
+  ComponentType& Add(const std::string& name);
+  std::map<std::string, std::unique_ptr<ComponentType>> types_;
+};
+
+// [SECTION] Field conversions
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
+  static void Read(T& out, const Json& v, LoadContext& ctx, const std::string& field) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + v.dump());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!v.is_string()) ctx.Fail(field, "expected a text, got " + v.dump());
+    } else if constexpr (std::is_integral_v<T>) {
+      if (!v.is_number_integer()) ctx.Fail(field, "expected a whole number, got " + v.dump());
+    } else {
+      if (!v.is_number()) ctx.Fail(field, "expected a number, got " + v.dump());
+    }
+    out = v.get<T>();
+  }
+};
+
+template <>
+struct FieldTraits<Vec2> {
+  static void Read(Vec2& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<Vec3> {
+  static void Read(Vec3& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<Color> {
+  static void Read(Color& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<Key> {
+  static void Read(Key& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<GameObjectRef> {
+  static void Read(GameObjectRef& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<PrefabRef> {
+  static void Read(PrefabRef& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<AudioMixer*> {
+  static void Read(AudioMixer*& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<std::vector<Binding>> {
+  static void Read(std::vector<Binding>& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+template <>
+struct FieldTraits<Material> {
+  static void Read(Material& out, const Json& v, LoadContext& ctx, const std::string& field);
+};
+
+// A component reference: "Object" (its first component of the type) or null.
+template <class T>
+struct FieldTraits<ComponentRef<T>> {
+  static void Read(ComponentRef<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
+    if (v.is_null()) {
+      out = {};
+      return;
+    }
+    if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
+    GameObject* o = ctx.FindObject(v.get<std::string>(), field);
+    T* c = o->GetComponent<T>();
+    if (!c) ctx.Fail(field, "object '" + v.get<std::string>() + "' has no component of the needed type");
+    out = c;
+  }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Binding>>> {
+  static void Read(std::vector<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
+    if (!v.is_array()) ctx.Fail(field, "expected a list, got " + v.dump());
+    out.clear();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      T item{};
+      FieldTraits<T>::Read(item, v[i], ctx, field + "[" + std::to_string(i) + "]");
+      out.push_back(std::move(item));
+    }
+  }
+};
+
+// Enumerations: read by value name from a table.
+template <class E>
+struct EnumNames;  // specialise with: static constexpr std::pair<E, const char*> values[] = {...};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Key>>> {
+  static void Read(E& out, const Json& v, LoadContext& ctx, const std::string& field) {
+    if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + v.dump());
+    for (auto& [value, name] : EnumNames<E>::values)
+      if (v.get<std::string>() == name) {
+        out = value;
+        return;
+      }
+    ctx.Fail(field, "unknown value '" + v.get<std::string>() + "'");
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// The scheduler that runs sequences (see Sequence.h) on the main loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Sequence.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Scheduler {
+ public:
+  explicit Scheduler(const Time& time) : time_(time) {}
+  ~Scheduler();
+  // Runs the first step at once. `owner` is the component that owns the sequence.
+  SequenceHandle Start(Routine routine, Handle owner);
+  void Stop(SequenceHandle handle);
+  void StopOwnedBy(Handle owner);
+  void StopAll();
+  bool Running(SequenceHandle handle) const;
+  // Resumes every sequence whose wait has elapsed (once per frame, after Update).
+  void Step();
+  std::size_t Count() const;
+  Handle OwnerOf(std::uint64_t id) const;
+
+ private:
+  struct Entry {
+    Routine::Handle handle;
+    std::uint64_t id;
+    Handle owner;
+    bool running = false;
+    bool stopRequested = false;
+  };
+  bool Ready(const Wait& w) const;
+  void Resume(std::size_t index);
+  void Finish(std::size_t index);
+  Entry* FindEntry(std::uint64_t id);
+  const Entry* FindEntry(std::uint64_t id) const;
+  void Compact();
+
+  const Time& time_;
+  std::vector<Entry> entries_;
+  std::uint64_t nextId_ = 1;
+  int depth_ = 0;  // > 0 while a step runs: entries are only appended then, never erased
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The engine's clocks, sampled once per frame.
+// Game time advances by real time multiplied by the global time scale; real time does not.
+// Fixed steps run at 50 per second of game time (none while the scale is 0).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Time {
+  static constexpr double kFixedDelta = 0.02;
+  static constexpr double kMaxFrameDelta = 1.0 / 3.0;  // a hitch never runs more than this at once
+
+  double time = 0;               // game time since start, seconds
+  double unscaledTime = 0;       // real time since start, seconds
+  double deltaTime = 0;          // game time of this frame (kFixedDelta inside a fixed step)
+  double unscaledDeltaTime = 0;  // real time of this frame
+  double fixedTime = 0;          // game time of the last fixed step
+  double timeScale = 1;          // global; 0 freezes game time and fixed steps
+  std::uint64_t frameCount = 0;  // frames begun so far
+  bool inFixedStep = false;
+};
+
+// The local wall clock ("now"). Desktop follows the system clock; headless advances with the
+// virtual clock. Either can be set by tests; later reads advance from the set value.
+class WallClock {
+ public:
+  using TimePoint = std::chrono::system_clock::time_point;
+  TimePoint Now() const { return base_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                              std::chrono::duration<double>(elapsed_)); }
+  void Set(TimePoint now) { base_ = now; elapsed_ = 0; }
+  void Advance(double seconds) { elapsed_ += seconds; }
+  // "2026-12-23 08:15:02" in local time.
+  static std::string FormatLocal(TimePoint t);
+
+ private:
+  TimePoint base_ = std::chrono::system_clock::now();
+  double elapsed_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "engine/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+constexpr std::pair<RuntimePlatform, std::string_view> kPlatforms[] = {
+    {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},   {RuntimePlatform::LinuxEditor, "LinuxEditor"},
+    {RuntimePlatform::WindowsPlayer, "WindowsPlayer"}, {RuntimePlatform::OSXPlayer, "OSXPlayer"},
+    {RuntimePlatform::Android, "Android"},           {RuntimePlatform::IPhonePlayer, "IPhonePlayer"},
+    {RuntimePlatform::WebGLPlayer, "WebGLPlayer"},
+};
+
+constexpr std::pair<SystemLanguage, std::string_view> kLanguages[] = {
+    {SystemLanguage::Afrikaans, "Afrikaans"}, {SystemLanguage::Arabic, "Arabic"}, {SystemLanguage::Basque, "Basque"},
+    {SystemLanguage::Belarusian, "Belarusian"}, {SystemLanguage::Bulgarian, "Bulgarian"},
+    {SystemLanguage::Catalan, "Catalan"}, {SystemLanguage::Chinese, "Chinese"}, {SystemLanguage::Czech, "Czech"},
+    {SystemLanguage::Danish, "Danish"}, {SystemLanguage::Dutch, "Dutch"}, {SystemLanguage::English, "English"},
+    {SystemLanguage::Estonian, "Estonian"}, {SystemLanguage::Faroese, "Faroese"},
+    {SystemLanguage::Finnish, "Finnish"}, {SystemLanguage::French, "French"}, {SystemLanguage::German, "German"},
+    {SystemLanguage::Greek, "Greek"}, {SystemLanguage::Hebrew, "Hebrew"}, {SystemLanguage::Hungarian, "Hungarian"},
+    {SystemLanguage::Icelandic, "Icelandic"}, {SystemLanguage::Indonesian, "Indonesian"},
+    {SystemLanguage::Italian, "Italian"}, {SystemLanguage::Japanese, "Japanese"}, {SystemLanguage::Korean, "Korean"},
+    {SystemLanguage::Latvian, "Latvian"}, {SystemLanguage::Lithuanian, "Lithuanian"},
+    {SystemLanguage::Norwegian, "Norwegian"}, {SystemLanguage::Polish, "Polish"},
+    {SystemLanguage::Portuguese, "Portuguese"}, {SystemLanguage::Romanian, "Romanian"},
+    {SystemLanguage::Russian, "Russian"}, {SystemLanguage::SerboCroatian, "SerboCroatian"},
+    {SystemLanguage::Slovak, "Slovak"}, {SystemLanguage::Slovenian, "Slovenian"}, {SystemLanguage::Spanish, "Spanish"},
+    {SystemLanguage::Swedish, "Swedish"}, {SystemLanguage::Thai, "Thai"}, {SystemLanguage::Turkish, "Turkish"},
+    {SystemLanguage::Ukrainian, "Ukrainian"}, {SystemLanguage::Vietnamese, "Vietnamese"},
+    {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
+    {SystemLanguage::ChineseTraditional, "ChineseTraditional"}, {SystemLanguage::Hindi, "Hindi"},
+    {SystemLanguage::Unknown, "Unknown"},
+};
+
+// ISO 639-1 codes of the languages above.
+constexpr std::pair<std::string_view, SystemLanguage> kLocaleCodes[] = {
+    {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic}, {"eu", SystemLanguage::Basque},
+    {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech}, {"da", SystemLanguage::Danish}, {"nl", SystemLanguage::Dutch},
+    {"en", SystemLanguage::English}, {"et", SystemLanguage::Estonian}, {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish}, {"fr", SystemLanguage::French}, {"de", SystemLanguage::German},
+    {"el", SystemLanguage::Greek}, {"he", SystemLanguage::Hebrew}, {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic}, {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese}, {"ko", SystemLanguage::Korean}, {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian}, {"nn", SystemLanguage::Norwegian},
+    {"no", SystemLanguage::Norwegian}, {"pl", SystemLanguage::Polish}, {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian}, {"ru", SystemLanguage::Russian}, {"sh", SystemLanguage::SerboCroatian},
+    {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
+    {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish}, {"sv", SystemLanguage::Swedish},
+    {"th", SystemLanguage::Thai}, {"tr", SystemLanguage::Turkish}, {"uk", SystemLanguage::Ukrainian},
+    {"vi", SystemLanguage::Vietnamese}, {"hi", SystemLanguage::Hindi},
+};
+}  // namespace
+
+std::string_view PlatformName(RuntimePlatform p) {
+  for (auto& [v, n] : kPlatforms)
+    if (v == p) return n;
+  return "Unknown";
+}
+
+std::string_view LanguageName(SystemLanguage l) {
+  for (auto& [v, n] : kLanguages)
+    if (v == l) return n;
+  return "Unknown";
+}
+
+std::optional<SystemLanguage> LanguageFromName(std::string_view name) {
+  for (auto& [v, n] : kLanguages)
+    if (n == name) return v;
+  return std::nullopt;
+}
+
+SystemLanguage LanguageFromLocale(std::string_view locale) {
+  if (locale.empty() || locale == "C" || locale == "POSIX") return SystemLanguage::Unknown;
+  std::string code;
+  for (char c : locale) {
+    if (!std::isalpha(static_cast<unsigned char>(c))) break;
+    code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  if (code == "zh") {
+    // zh_CN / zh_SG are simplified script; zh_TW / zh_HK traditional; bare zh is plain Chinese.
+    std::string_view rest = locale.substr(2);
+    if (rest.starts_with("_CN") || rest.starts_with("_SG")) return SystemLanguage::ChineseSimplified;
+    if (rest.starts_with("_TW") || rest.starts_with("_HK") || rest.starts_with("_MO")) return SystemLanguage::ChineseTraditional;
+    return SystemLanguage::Chinese;
+  }
+  for (auto& [c, l] : kLocaleCodes)
+    if (c == code) return l;
+  return SystemLanguage::Unknown;
+}
+
+void Application::OpenURL(const std::string& url) {
+  openedUrls.push_back(url);
+  if (!openUrlsForReal) return;
+  // The URL is one argument of the opener: nothing in it is read by a shell.
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) {
+    Log::Warning("cannot open a URL: xdg-open is not available");
+    return;
+  }
+  // Reap it later without blocking the frame: the opener returns quickly.
+  int status = 0;
+  waitpid(pid, &status, WNOHANG);
+}
+
+}  // namespace engine

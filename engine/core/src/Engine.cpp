@@ -1,0 +1,519 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "SceneLoader.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+#include "engine/Ui.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<std::function<void(Engine&)>>& StartupHooks() {
+  static std::vector<std::function<void(Engine&)>> hooks;
+  return hooks;
+}
+}  // namespace
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (g_current) throw std::logic_error("an engine is already running");
+  g_current = this;
+  RegisterCoreComponents();
+  app_.isEditor = config_.editor;
+  if (app_.isEditor) app_.platform = RuntimePlatform::LinuxEditor;
+  app_.assetsPath = config_.assetsPath;
+  app_.streamingAssetsPath = config_.assetsPath + "/StreamingAssets";
+  app_.dataPath = config_.dataPath;
+  store_ = config_.dataPath.empty() ? std::make_unique<KeyValueStore>() : std::make_unique<KeyValueStore>(config_.dataPath);
+  resources_ = std::make_unique<engine::Resources>(config_.assetsPath + "/Resources");
+  scheduler_ = std::make_unique<Scheduler>(time_);
+  loader_ = std::make_unique<SceneLoader>(*this);
+}
+
+Engine::~Engine() {
+  Shutdown();
+  scheduler_.reset();
+  services_.clear();
+  owned_.clear();
+  g_current = nullptr;
+}
+
+// [SECTION] Objects
+
+GameObject* Engine::CreateObject(std::string name) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* o = owned.get();
+  Register(o);
+  owned_.push_back(std::move(owned));
+  return o;
+}
+
+void Engine::Register(GameObject* o) {
+  o->id_ = handles_.Issue(o);
+  o->live_ = true;
+  objects_.push_back(o);
+}
+
+void Engine::Register(Component* c) {
+  c->id_ = handles_.Issue(c);
+  GameObject* o = c->object_;
+  if (!o->live_) return;  // staged: the loader puts it in the lists
+  AddToLists(c);
+  if (o->ActiveInHierarchy() && !o->destroyed_) Awaken(*c);
+}
+
+void Engine::AddToLists(Component* c) {
+  c->order_ = nextOrder_++;
+  components_.push_back(c);
+  // UI passes walk only the UI components, not every component of the scene.
+  if (dynamic_cast<UiElement*>(c) || dynamic_cast<UiInputDispatcher*>(c)) uiComponents_.push_back(c);
+}
+
+void Engine::RemoveFromLists(Component* c) {
+  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(uiComponents_.begin(), uiComponents_.end(), c, static_cast<Component*>(nullptr));
+  listsDirty_ = true;
+}
+
+void Engine::Awaken(Component& c) {
+  if (c.awoken_ || c.destroyed_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.enabled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) EnableCallbacks(c, true);
+}
+
+void Engine::EnableCallbacks(Component& c, bool enable) {
+  if (c.enableCalled_ == enable) return;
+  c.enableCalled_ = enable;
+  if (enable)
+    c.OnEnable();
+  else
+    c.OnDisable();
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  object->destroyed_ = true;
+  destroyQueue_.push_back(object);
+  for (GameObject* child : object->children_) Destroy(child);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  componentDestroyQueue_.push_back(component);
+  component->destroyed_ = true;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  auto slash = nameOrPath.rfind('/');
+  std::string_view leaf = slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(slash + 1);
+  for (GameObject* o : objects_) {
+    if (!o || o->destroyed_ || o->Name() != leaf) continue;
+    if (slash == std::string_view::npos) return o;
+    GameObject* p = o->Parent();
+    if (p && Find(nameOrPath.substr(0, slash)) == p) return o;
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : objects_)
+    if (o && !o->destroyed_ && o->Tag() == tag && o->ActiveInHierarchy()) return o;
+  return nullptr;
+}
+
+GameObject* Engine::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation) {
+  if (prefab.name.empty() || prefab.name.find("..") != std::string::npos) throw DataError("no template named '" + prefab.name + "'");
+  std::string file = app_.assetsPath + "/prefabs/" + prefab.name + ".json";
+  Json def = ReadJsonFile(file);
+  auto staged = loader_->BuildObject(def, file);
+  GameObject* root = staged.objects.front().get();
+  root->GetTransform().localPosition = position;
+  root->GetTransform().localRotation = rotation;
+  root->templateName_ = prefab.name;
+  return loader_->Commit(std::move(staged)).front();
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation) {
+  const Json* def = loader_->DefinitionOf(original);
+  if (!def) throw DataError("object '" + original.Name() + "' was made in code and has no definition to copy");
+  auto staged = loader_->BuildObject(*def, loader_->FileOf(original));
+  GameObject* root = staged.objects.front().get();
+  root->GetTransform().localPosition = position;
+  root->GetTransform().localRotation = rotation;
+  root->templateName_ = original.templateName_;
+  return loader_->Commit(std::move(staged)).front();
+}
+
+void Engine::DestroyNow(GameObject* o) {
+  for (auto& c : o->components_) {
+    if (c->awoken_) {
+      EnableCallbacks(*c, false);
+      c->OnDestroy();
+    }
+  }
+  for (Service* s : serviceOrder_) s->ObjectDestroyed(*o);
+  for (auto& c : o->components_) {
+    scheduler_->StopOwnedBy(c->id_);
+    handles_.Retire(c->id_);
+  }
+  handles_.Retire(o->id_);
+  if (o->parent_) std::erase(o->parent_->children_, o);
+  for (GameObject* child : o->children_) child->parent_ = nullptr;
+  loader_->Forget(*o);
+}
+
+void Engine::ProcessDestroyQueue() {
+  // Components destroyed on their own, on objects that stay.
+  while (!componentDestroyQueue_.empty()) {
+    auto queue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : queue) {
+      GameObject* o = c->object_;
+      if (o->destroyed_) continue;  // goes with its object
+      if (c->awoken_) {
+        EnableCallbacks(*c, false);
+        c->OnDestroy();
+      }
+      scheduler_->StopOwnedBy(c->id_);
+      handles_.Retire(c->id_);
+      RemoveFromLists(c);
+      std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+    }
+  }
+  // OnDestroy may destroy more objects: keep going until the queue stays empty.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : queue) DestroyNow(o);
+    for (GameObject* o : queue) {
+      for (auto& c : o->components_) RemoveFromLists(c.get());
+      std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
+    }
+    std::erase_if(owned_, [](auto& p) { return p->destroyed_; });
+    listsDirty_ = true;
+  }
+}
+
+void Engine::CompactLists() {
+  if (!listsDirty_) return;
+  std::erase(objects_, nullptr);
+  std::erase(components_, nullptr);
+  std::erase(uiComponents_, nullptr);
+  listsDirty_ = false;
+}
+
+// [SECTION] Scenes
+
+bool Engine::SceneExists(const std::string& name) const {
+  return std::filesystem::is_regular_file(app_.assetsPath + "/scenes/" + name + ".json");
+}
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+void Engine::LoadSceneNow(const std::string& name) {
+  RunStartupHooks();
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    throw DataError("scene name '" + name + "' is not a plain name");
+  std::string file = app_.assetsPath + "/scenes/" + name + ".json";
+  if (!SceneExists(name)) throw DataError("no scene named '" + name + "': " + file + " does not exist");
+  Json scene = ReadJsonFile(file);
+  auto staged = loader_->BuildScene(scene, file);  // throws with the current scene untouched
+  auto survives = [](const GameObject* o) {
+    for (; o; o = o->Parent())
+      if (o->SurvivesSceneChange()) return true;
+    return false;
+  };
+  for (GameObject* o : objects_)
+    if (o && !o->destroyed_ && !survives(o)) Destroy(o);
+  ProcessDestroyQueue();
+  CompactLists();
+  activeScene_ = name;
+  loader_->Commit(std::move(staged));
+}
+
+void Engine::ApplySceneChange() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::exchange(pendingScene_, {});
+  try {
+    LoadSceneNow(name);
+  } catch (const DataError& e) {
+    Log::Error("cannot load scene '" + name + "': " + e.what());
+  }
+}
+
+// [SECTION] Start-up hooks
+
+void Engine::AddStartupHook(std::function<void(Engine&)> hook) { StartupHooks().push_back(std::move(hook)); }
+
+void Engine::RunStartupHooks() {
+  if (hooksRan_) return;
+  hooksRan_ = true;
+  for (auto& hook : StartupHooks()) hook(*this);
+}
+
+// [SECTION] Loop
+
+void Engine::SetBackend(Backend* backend) {
+  backend_ = backend;
+  if (backend_) backend_->Attach(*this);
+}
+
+void Engine::SetFocus(bool hasFocus) {
+  if (app_.hasFocus == hasFocus) return;
+  app_.hasFocus = hasFocus;
+  if (!hasFocus) {
+    try {
+      store_->Flush();
+    } catch (const StoreError& e) {
+      Log::Error(e.what());
+    }
+  }
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+}
+
+void Engine::SetSuspended(bool suspended) {
+  if (app_.suspended == suspended) return;
+  app_.suspended = suspended;
+  if (suspended) {
+    try {
+      store_->Flush();
+    } catch (const StoreError& e) {
+      Log::Error(e.what());
+    }
+  }
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationPause(suspended);
+}
+
+void Engine::RunFixedSteps(double gameDelta) {
+  fixedAccumulator_ += gameDelta;
+  if (time_.timeScale <= 0) return;
+  double frameTime = time_.time, frameDelta = time_.deltaTime;
+  time_.inFixedStep = true;
+  time_.deltaTime = engine::Time::kFixedDelta;
+  // The tolerance keeps 0.02-steps from losing one to rounding (50 steps per game second).
+  while (fixedAccumulator_ >= engine::Time::kFixedDelta - 1e-9) {
+    fixedAccumulator_ -= engine::Time::kFixedDelta;
+    time_.fixedTime += engine::Time::kFixedDelta;
+    time_.time = time_.fixedTime;
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    for (Service* s : std::vector<Service*>(serviceOrder_)) s->FixedStep(engine::Time::kFixedDelta);
+  }
+  time_.inFixedStep = false;
+  time_.time = frameTime;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::RunFrame() {
+  RunStartupHooks();
+  double real = backend_ ? backend_->BeginFrame(*this) : 1.0 / 60.0;
+  real = std::clamp(real, 0.0, 1.0);
+  double game = std::min(real, engine::Time::kMaxFrameDelta) * time_.timeScale;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = real;
+  time_.unscaledTime += real;
+  time_.deltaTime = game;
+  time_.time += game;
+  clock_.Advance(real);
+
+  DispatchUiInput();
+  RunFixedSteps(game);
+
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+  scheduler_->Step();
+  n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+
+  FlushStoreIfDue();
+  if (AudioBackend* a = audio_.Backend()) a->Update(audio_);
+  if (backend_) backend_->Render(*this);
+
+  gui_.BeginPass(input_);
+  n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnGui();
+  DrawRetainedUi();
+  gui_.EndPass();
+  if (backend_) backend_->EndFrame(*this);
+
+  for (Service* s : std::vector<Service*>(serviceOrder_)) s->EndOfFrame();
+  ProcessDestroyQueue();
+  ApplySceneChange();
+  CompactLists();
+}
+
+void Engine::FlushStoreIfDue() {
+  if (!store_->Dirty()) return;
+  store_->MarkChangeTime(time_.unscaledTime);
+  // Flushed half a second after the first unsaved change: within a second, as promised.
+  if (time_.unscaledTime - store_->DirtySince() < 0.5) return;
+  try {
+    store_->Flush();
+  } catch (const StoreError& e) {
+    Log::Error(e.what());
+  }
+}
+
+int Engine::Run() {
+  RunStartupHooks();
+  if (activeScene_.empty() && !config_.startScene.empty()) LoadSceneNow(config_.startScene);
+  while (!quit_ && !(backend_ && backend_->ShouldQuit(*this))) RunFrame();
+  Shutdown();
+  return exitCode_;
+}
+
+void Engine::Quit(int exitCode) {
+  quit_ = true;
+  exitCode_ = exitCode;
+}
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (GameObject* o : objects_)
+    if (o && !o->destroyed_) Destroy(o);
+  ProcessDestroyQueue();
+  CompactLists();
+  scheduler_->StopAll();
+  try {
+    store_->Flush();
+  } catch (const StoreError& e) {
+    Log::Error(e.what());
+  }
+  if (backend_) backend_->Detach(*this);
+}
+
+// [SECTION] Retained UI
+
+void Engine::DispatchUiInput() {
+  bool dispatching = false;
+  UiInputDispatcher* dispatcher = nullptr;
+  for (Component* c : uiComponents_)
+    if (auto* d = dynamic_cast<UiInputDispatcher*>(c); d && d->IsActiveAndEnabled()) {
+      dispatching = true;
+      dispatcher = d;
+      break;
+    }
+  if (!dispatching) {
+    uiPressed_.clear();
+    return;
+  }
+  struct PointerEvent {
+    int id;
+    Vec2 position;
+    bool down, up;
+  };
+  std::vector<PointerEvent> events;
+  if (!input_.MouseIsTouch())
+    events.push_back({-1, input_.PointerPosition(), input_.GetMouseButtonDown(0), input_.GetMouseButtonUp(0)});
+  for (const Touch& t : input_.Touches())
+    events.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended});
+
+  // The topmost element under a point is the last one drawn, which is the last created.
+  auto handlerAt = [&](Vec2 p) -> GameObject* {
+    for (std::size_t i = uiComponents_.size(); i-- > 0;) {
+      auto* e = dynamic_cast<UiElement*>(uiComponents_[i]);
+      if (!e || !e->raycastTarget || !e->IsActiveAndEnabled() || !e->ScreenRect().Contains(p)) continue;
+      for (GameObject* o = &e->Object(); o; o = o->Parent())
+        if (o->GetComponent<UiButton>() || o->GetComponent<UiPointerTrigger>()) return o;
+      return nullptr;  // something without a handler covers the point
+    }
+    return nullptr;
+  };
+
+  for (auto& ev : events) {
+    PointerEventData data{ev.position, ev.id};
+    if (ev.down) {
+      GameObject* target = handlerAt(ev.position);
+      if (!target) continue;
+      uiPressed_[ev.id] = target->Id();
+      if (auto* b = target->GetComponent<UiButton>(); b && b->interactable) b->pressed = true;
+      for (auto* t : target->GetComponents<UiPointerTrigger>()) t->Fire(PointerTriggerType::PointerDown, data);
+    }
+    if (ev.up) {
+      auto it = uiPressed_.find(ev.id);
+      if (it == uiPressed_.end()) continue;
+      auto* target = static_cast<GameObject*>(handles_.Lookup(it->second));
+      uiPressed_.erase(it);
+      if (!target || target->destroyed_) continue;
+      for (auto* t : target->GetComponents<UiPointerTrigger>()) t->Fire(PointerTriggerType::PointerUp, data);
+      if (auto* b = target->GetComponent<UiButton>()) {
+        b->pressed = false;
+        if (b->interactable && b->IsActiveAndEnabled() && handlerAt(ev.position) == target) {
+          ++dispatcher->clicksDispatched;
+          b->Click();
+        }
+      }
+    }
+  }
+  // Hover follows the mouse (touch screens have no hover).
+  if (!input_.MouseIsTouch()) {
+    GameObject* over = handlerAt(input_.PointerPosition());
+    for (Component* c : uiComponents_)
+      if (auto* b = dynamic_cast<UiButton*>(c)) b->hovered = &b->Object() == over;
+  }
+}
+
+void Engine::DrawRetainedUi() {
+  for (std::size_t i = 0; i < uiComponents_.size(); ++i) {
+    auto* e = dynamic_cast<UiElement*>(uiComponents_[i]);
+    if (!e || !e->IsActiveAndEnabled()) continue;
+    Rect rect = e->ScreenRect();
+    if (auto* img = dynamic_cast<UiImage*>(e)) {
+      Material m;
+      m.texture = img->sprite;
+      m.color = img->color;
+      bool disabled = false;
+      if (auto* b = img->Object().GetComponent<UiButton>()) {
+        Color tint = b->CurrentColor();
+        m.color = {m.color.r * tint.r, m.color.g * tint.g, m.color.b * tint.b, m.color.a * tint.a};
+        disabled = !b->interactable;
+      }
+      if (img->rotation != 0) m.SetFloat("_RotationAngle", img->rotation);
+      gui_.Image(rect, m, disabled);
+    } else if (auto* text = dynamic_cast<UiText*>(e)) {
+      GuiStyle style;
+      Canvas* canvas = text->FindCanvas();
+      style.fontSize = text->fontSize * (canvas ? canvas->ScaleFactor() : 1.0f);
+      style.textColor = text->color;
+      style.alignment = text->alignment;
+      style.font = text->font;
+      gui_.Text(rect, text->text, style);
+    } else if (auto* button = dynamic_cast<UiButton*>(e); button && !button->label.empty()) {
+      GuiStyle style;
+      Canvas* canvas = button->FindCanvas();
+      style.fontSize = 40 * (canvas ? canvas->ScaleFactor() : 1.0f);
+      style.textColor = {0.1f, 0.1f, 0.1f, 1};
+      gui_.Text(rect, button->label, style);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+// [SECTION] Transform
+
+Vec3 Transform::Position() const {
+  GameObject* p = owner ? owner->Parent() : nullptr;
+  if (!p) return localPosition;
+  const Transform& pt = p->GetTransform();
+  Vec3 scaled{localPosition.x * pt.localScale.x, localPosition.y * pt.localScale.y, localPosition.z * pt.localScale.z};
+  return pt.Position() + engine::Rotate(pt.Rotation(), scaled);
+}
+
+Quat Transform::Rotation() const {
+  GameObject* p = owner ? owner->Parent() : nullptr;
+  return p ? p->GetTransform().Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  GameObject* p = owner ? owner->Parent() : nullptr;
+  if (!p) {
+    localPosition = world;
+    return;
+  }
+  const Transform& pt = p->GetTransform();
+  Vec3 local = engine::Rotate(Conjugate(pt.Rotation()), world - pt.Position());
+  auto safe = [](float v) { return v == 0 ? 1.0f : v; };
+  localPosition = {local.x / safe(pt.localScale.x), local.y / safe(pt.localScale.y), local.z / safe(pt.localScale.z)};
+}
+
+void Transform::SetRotation(Quat world) {
+  GameObject* p = owner ? owner->Parent() : nullptr;
+  localRotation = p ? Normalize(Conjugate(p->GetTransform().Rotation()) * world) : world;
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+  Vec3 worldDelta = space == Space::Self ? engine::Rotate(Rotation(), delta) : delta;
+  SetPosition(Position() + worldDelta);
+}
+
+// [SECTION] GameObject
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+  transform_.owner = this;
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  bool before = ActiveInHierarchy();
+  active_ = active;
+  bool after = ActiveInHierarchy();
+  if (before != after && live_ && !destroyed_) PropagateActive(after);
+}
+
+void GameObject::PropagateActive(bool nowActive) {
+  // Children whose own flag is off do not change state, and neither does their subtree.
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (nowActive) {
+      if (!c->awoken_)
+        engine_->Awaken(*c);
+      else if (c->enabled_)
+        engine_->EnableCallbacks(*c, true);
+    } else if (c->awoken_ && c->enabled_) {
+      engine_->EnableCallbacks(*c, false);
+    }
+  }
+  for (GameObject* child : std::vector<GameObject*>(children_))
+    if (child->active_) child->PropagateActive(nowActive);
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vec3 pos = transform_.Position();
+  Quat rot = transform_.Rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    transform_.SetPosition(pos);
+    transform_.SetRotation(rot);
+  }
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (GameObject* c : children_) {
+    if (c->name_ == name && !c->destroyed_) return c;
+    if (GameObject* d = c->FindChild(name)) return d;
+  }
+  return nullptr;
+}
+
+void GameObject::SetSurvivesSceneChange(bool survives) { survives_ = survives; }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->object_ = this;
+  components_.push_back(std::move(component));
+  engine_->Register(c);
+}
+
+// [SECTION] References
+
+GameObjectRef::GameObjectRef(GameObject* object)
+    : id_(object ? object->Id() : Handle{}), engine_(object ? &object->GetEngine() : nullptr) {}
+
+GameObject* GameObjectRef::Get() const {
+  if (!engine_ || Engine::CurrentOrNull() != engine_) return nullptr;
+  auto* o = static_cast<GameObject*>(engine_->Lookup(id_));
+  return o && !o->Destroyed() ? o : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/Input.h"
+
+#include <array>
+#include <utility>
+
+namespace engine {
+namespace {
+constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(Key::Count)> kKeyNames{{
+    {Key::None, "None"}, {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"},
+    {Key::F, "F"}, {Key::G, "G"}, {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"},
+    {Key::L, "L"}, {Key::M, "M"}, {Key::N, "N"}, {Key::O, "O"}, {Key::P, "P"}, {Key::Q, "Q"},
+    {Key::R, "R"}, {Key::S, "S"}, {Key::T, "T"}, {Key::U, "U"}, {Key::V, "V"}, {Key::W, "W"},
+    {Key::X, "X"}, {Key::Y, "Y"}, {Key::Z, "Z"}, {Key::Alpha0, "Alpha0"}, {Key::Alpha1, "Alpha1"},
+    {Key::Alpha2, "Alpha2"}, {Key::Alpha3, "Alpha3"}, {Key::Alpha4, "Alpha4"}, {Key::Alpha5, "Alpha5"},
+    {Key::Alpha6, "Alpha6"}, {Key::Alpha7, "Alpha7"}, {Key::Alpha8, "Alpha8"}, {Key::Alpha9, "Alpha9"},
+    {Key::Space, "Space"}, {Key::Return, "Return"}, {Key::Escape, "Escape"}, {Key::Tab, "Tab"},
+    {Key::Backspace, "Backspace"}, {Key::LeftShift, "LeftShift"}, {Key::RightShift, "RightShift"},
+    {Key::LeftControl, "LeftControl"}, {Key::RightControl, "RightControl"}, {Key::LeftAlt, "LeftAlt"},
+    {Key::RightAlt, "RightAlt"}, {Key::UpArrow, "UpArrow"}, {Key::DownArrow, "DownArrow"},
+    {Key::LeftArrow, "LeftArrow"}, {Key::RightArrow, "RightArrow"}, {Key::F1, "F1"}, {Key::F2, "F2"},
+    {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"}, {Key::F6, "F6"}, {Key::F7, "F7"}, {Key::F8, "F8"},
+    {Key::F9, "F9"}, {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
+}};
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  auto i = static_cast<std::size_t>(key);
+  return i < kKeyNames.size() ? kKeyNames[i].second : "None";
+}
+
+std::optional<Key> KeyFromName(std::string_view name) {
+  for (auto& [k, n] : kKeyNames)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
+void Input::BeginFrame() {
+  down_.fill(false);
+  up_.fill(false);
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  mouseDelta_ = {};
+  // Touches that ended last frame are gone; the rest stand still until moved.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+}
+
+void Input::SetKey(Key k, bool pressed) {
+  std::size_t i = Index(k);
+  if (held_[i] == pressed) return;
+  held_[i] = pressed;
+  (pressed ? down_ : up_)[i] = true;
+}
+
+void Input::SetMouseButton(int b, bool pressed) {
+  if (!Valid(b) || mouseHeld_[b] == pressed) return;
+  mouseHeld_[b] = pressed;
+  (pressed ? mouseDown_ : mouseUp_)[b] = true;
+}
+
+void Input::SetPointer(Vec2 position) {
+  mouseDelta_ = mouseDelta_ + (position - pointer_);
+  pointer_ = position;
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Statements are short-lived; the store is small and flushed rarely.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql, const std::string& path) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      throw StoreError("store '" + path + "': " + sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void Exec(sqlite3* db, const char* sql, const std::string& path) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db);
+    sqlite3_free(err);
+    throw StoreError("store '" + path + "': " + msg);
+  }
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::KeyValueStore(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder))
+    throw StoreError("cannot use data folder '" + folder + "': " + (ec ? ec.message() : "not a folder"));
+  path_ = (std::filesystem::path(folder) / "store.sqlite3").string();
+  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StoreError("cannot open store '" + path_ + "': " + msg);
+  }
+  try {
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL: a killed process leaves the last committed transaction intact; nothing half-written.
+    Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", path_);
+    Exec(db_,
+         "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
+         "text_value TEXT, int_value INTEGER, is_int INTEGER NOT NULL)",
+         path_);
+    Load();
+  } catch (...) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+KeyValueStore::~KeyValueStore() {
+  if (db_) sqlite3_close(db_);
+}
+
+void KeyValueStore::Load() {
+  Statement s(db_, "SELECT key, text_value, int_value, is_int FROM entries", path_);
+  int rc;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    if (sqlite3_column_int(s.get(), 3)) {
+      values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(s.get(), 2));
+    } else {
+      const unsigned char* t = sqlite3_column_text(s.get(), 1);
+      int n = sqlite3_column_bytes(s.get(), 1);
+      values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(n));
+    }
+  }
+  if (rc != SQLITE_DONE) throw StoreError("store '" + path_ + "' is not readable: " + sqlite3_errmsg(db_));
+}
+
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+void KeyValueStore::SetInt(const std::string& key, std::int64_t value) {
+  values_[key] = value;
+  pending_[key] = Value(value);
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* s = std::get_if<std::string>(&it->second);
+  return s ? *s : fallback;
+}
+
+std::int64_t KeyValueStore::GetInt(const std::string& key, std::int64_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* i = std::get_if<std::int64_t>(&it->second);
+  return i ? *i : fallback;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+  if (!values_.erase(key)) return;
+  pending_[key] = std::nullopt;
+}
+
+void KeyValueStore::DeleteAll() {
+  values_.clear();
+  pending_.clear();
+  clearAll_ = true;
+}
+
+void KeyValueStore::Flush() {
+  if (!Dirty()) return;
+  if (db_) {
+    Exec(db_, "BEGIN IMMEDIATE", path_);
+    try {
+      if (clearAll_) Exec(db_, "DELETE FROM entries", path_);
+      Statement put(db_, "INSERT OR REPLACE INTO entries (key, text_value, int_value, is_int) VALUES (?, ?, ?, ?)", path_);
+      Statement del(db_, "DELETE FROM entries WHERE key = ?", path_);
+      for (auto& [key, value] : pending_) {
+        sqlite3_stmt* s = value ? put.get() : del.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) {
+          if (const auto* i = std::get_if<std::int64_t>(&*value)) {
+            sqlite3_bind_null(s, 2);
+            sqlite3_bind_int64(s, 3, *i);
+            sqlite3_bind_int(s, 4, 1);
+          } else {
+            const auto& t = std::get<std::string>(*value);
+            sqlite3_bind_text(s, 2, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_null(s, 3);
+            sqlite3_bind_int(s, 4, 0);
+          }
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) throw StoreError("store '" + path_ + "': " + sqlite3_errmsg(db_));
+      }
+      Exec(db_, "COMMIT", path_);
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;  // pending changes stay for the next flush
+    }
+  }
+  pending_.clear();
+  clearAll_ = false;
+  dirtyStamped_ = false;
+}
+
+}  // namespace engine

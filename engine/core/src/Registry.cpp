@@ -1,0 +1,288 @@
+#include "engine/Registry.h"
+
+#include <filesystem>
+
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Rendering.h"
+#include "engine/Ui.h"
+
+namespace engine {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+ComponentType& ComponentRegistry::Add(const std::string& name) {
+  auto& slot = types_[name];
+  slot = std::make_unique<ComponentType>();
+  slot->name = name;
+  return *slot;
+}
+
+const ComponentType* ComponentRegistry::Find(const std::string& name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::TypeOf(const Component& c) const {
+  for (auto& [name, type] : types_)
+    if (type->isInstance(c)) return type.get();
+  return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> out;
+  for (auto& [name, type] : types_) out.push_back(name);
+  return out;
+}
+
+void LoadContext::Fail(const std::string& field, const std::string& what) const {
+  throw DataError(File() + ": object '" + ObjectName() + "': field '" + field + "': " + what);
+}
+
+void Binding::Invoke() const {
+  GameObject* o = target.Get();
+  if (!o) {
+    Log::Warning("a button calls " + component + "." + method + " on an object that no longer exists");
+    return;
+  }
+  const ComponentType* type = ComponentRegistry::Instance().Find(component);
+  if (!type) return;  // checked when the scene loaded
+  for (auto& c : o->Components()) {
+    if (c->Destroyed() || !type->isInstance(*c)) continue;
+    auto m = type->methods.find(method);
+    if (m != type->methods.end()) m->second(*c, argument);
+    return;
+  }
+  Log::Warning("a button calls " + component + "." + method + " but '" + o->Name() + "' has no " + component);
+}
+
+// [SECTION] Field conversions
+
+namespace {
+std::vector<float> Floats(const Json& v, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
+                          const std::string& field) {
+  if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
+    ctx.Fail(field, "expected a list of " + std::to_string(minCount) +
+                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " + v.dump());
+  std::vector<float> out;
+  for (auto& x : v) {
+    if (!x.is_number()) ctx.Fail(field, "expected numbers, got " + v.dump());
+    out.push_back(x.get<float>());
+  }
+  return out;
+}
+}  // namespace
+
+void FieldTraits<Vec2>::Read(Vec2& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  auto f = Floats(v, 2, 2, ctx, field);
+  out = {f[0], f[1]};
+}
+
+void FieldTraits<Vec3>::Read(Vec3& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  auto f = Floats(v, 3, 3, ctx, field);
+  out = {f[0], f[1], f[2]};
+}
+
+void FieldTraits<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (v.is_string()) {  // "#rrggbb" or "#rrggbbaa"
+    const std::string s = v.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      try {
+        unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
+        if (s.size() == 7) bits = (bits << 8) | 0xff;
+        out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
+               (bits & 0xff) / 255.0f};
+        return;
+      } catch (const std::exception&) {
+      }
+    }
+    ctx.Fail(field, "expected a colour \"#rrggbb\" or [r, g, b, a], got " + v.dump());
+  }
+  auto f = Floats(v, 3, 4, ctx, field);
+  out = {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
+}
+
+void FieldTraits<Key>::Read(Key& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (!v.is_string()) ctx.Fail(field, "expected a key name, got " + v.dump());
+  auto k = KeyFromName(v.get<std::string>());
+  if (!k) ctx.Fail(field, "unknown key '" + v.get<std::string>() + "'");
+  out = *k;
+}
+
+void FieldTraits<GameObjectRef>::Read(GameObjectRef& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (v.is_null()) {
+    out = {};
+    return;
+  }
+  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
+  out = ctx.FindObject(v.get<std::string>(), field);
+}
+
+void FieldTraits<PrefabRef>::Read(PrefabRef& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (v.is_null()) {
+    out = {};
+    return;
+  }
+  if (!v.is_string()) ctx.Fail(field, "expected a template name, got " + v.dump());
+  out.name = v.get<std::string>();
+  Engine* e = Engine::CurrentOrNull();
+  if (e && !std::filesystem::exists(e->AssetsPath() + "/prefabs/" + out.name + ".json"))
+    ctx.Fail(field, "no template 'prefabs/" + out.name + ".json'");
+}
+
+void FieldTraits<AudioMixer*>::Read(AudioMixer*& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (!v.is_string()) ctx.Fail(field, "expected a mixer name, got " + v.dump());
+  out = &ctx.Mixer(v.get<std::string>());
+}
+
+void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if (!v.is_object()) ctx.Fail(field, "expected an object with colour and texture, got " + v.dump());
+  if (v.contains("color")) FieldTraits<Color>::Read(out.color, v["color"], ctx, field + ".color");
+  if (v.contains("texture")) FieldTraits<std::string>::Read(out.texture, v["texture"], ctx, field + ".texture");
+  if (v.contains("floats")) {
+    if (!v["floats"].is_object()) ctx.Fail(field + ".floats", "expected an object of numbers");
+    for (auto& [k, x] : v["floats"].items()) {
+      if (!x.is_number()) ctx.Fail(field + ".floats." + k, "expected a number, got " + x.dump());
+      out.floats[k] = x.get<float>();
+    }
+  }
+}
+
+void FieldTraits<std::vector<Binding>>::Read(std::vector<Binding>& out, const Json& v, LoadContext& ctx,
+                                             const std::string& field) {
+  if (!v.is_array()) ctx.Fail(field, "expected a list of calls, got " + v.dump());
+  out.clear();
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Json& b = v[i];
+    std::string at = field + "[" + std::to_string(i) + "]";
+    if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method"))
+      ctx.Fail(at, "expected {\"target\", \"component\", \"method\", optional \"argument\"}, got " + b.dump());
+    if (!b["target"].is_string() || !b["component"].is_string() || !b["method"].is_string())
+      ctx.Fail(at, "target, component and method must be texts");
+    Binding binding;
+    binding.target = ctx.FindObject(b["target"].get<std::string>(), at + ".target");
+    binding.component = b["component"].get<std::string>();
+    binding.method = b["method"].get<std::string>();
+    binding.argument = b.value("argument", Json());
+    const ComponentType* type = ComponentRegistry::Instance().Find(binding.component);
+    if (!type) ctx.Fail(at + ".component", "unknown component type '" + binding.component + "'");
+    if (!type->methods.contains(binding.method))
+      ctx.Fail(at + ".method", binding.component + " has no operation '" + binding.method + "'");
+    out.push_back(std::move(binding));
+  }
+}
+
+// [SECTION] The engine's own component types
+
+template <>
+struct EnumNames<Primitive> {
+  static constexpr std::pair<Primitive, const char*> values[] = {
+      {Primitive::Box, "Box"}, {Primitive::Sphere, "Sphere"}, {Primitive::Capsule, "Capsule"},
+      {Primitive::Cylinder, "Cylinder"}, {Primitive::Plane, "Plane"}};
+};
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<TextAnchor, const char*> values[] = {
+      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
+      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+      {TextAnchor::LowerRight, "LowerRight"}};
+};
+
+namespace {
+template <class T>
+void UiElementFields(ComponentRegistry::Builder<T>& b) {
+  b.Field("anchorMin", &T::anchorMin)
+      .Field("anchorMax", &T::anchorMax)
+      .Field("offsetMin", &T::offsetMin)
+      .Field("offsetMax", &T::offsetMax)
+      .Field("raycastTarget", &T::raycastTarget);
+}
+
+void PointerEntries(Component& c, const Json& v, LoadContext& ctx, const std::string& field) {
+  auto& trigger = static_cast<UiPointerTrigger&>(c);
+  if (!v.is_array()) ctx.Fail(field, "expected a list of {\"event\": \"PointerDown\"|\"PointerUp\", \"calls\": [...]}");
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    std::string at = field + "[" + std::to_string(i) + "]";
+    const Json& e = v[i];
+    if (!e.is_object() || !e.contains("event") || !e["event"].is_string()) ctx.Fail(at, "expected an entry with \"event\"");
+    std::string name = e["event"].get<std::string>();
+    if (name != "PointerDown" && name != "PointerUp") ctx.Fail(at + ".event", "unknown event '" + name + "'");
+    UiPointerTrigger::Entry entry{name == "PointerDown" ? PointerTriggerType::PointerDown : PointerTriggerType::PointerUp,
+                                  {}, {}};
+    if (e.contains("calls")) FieldTraits<std::vector<Binding>>::Read(entry.bindings, e["calls"], ctx, at + ".calls");
+    trigger.entries.push_back(std::move(entry));
+  }
+}
+}  // namespace
+
+void RegisterCoreComponents() {
+  auto& r = ComponentRegistry::Instance();
+  r.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearPlane", &Camera::nearPlane)
+      .Field("farPlane", &Camera::farPlane)
+      .Field("clearColor", &Camera::clearColor)
+      .Field("skyGradient", &Camera::skyGradient)
+      .Field("horizonColor", &Camera::horizonColor);
+  r.Register<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity).Field("ambient", &Light::ambient);
+  r.Register<MeshRenderer>("MeshRenderer")
+      .Field("primitive", &MeshRenderer::primitive)
+      .Field("material", &MeshRenderer::material)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+  r.Register<LineRenderer>("LineRenderer")
+      .Field("points", &LineRenderer::points)
+      .Field("width", &LineRenderer::width)
+      .Field("color", &LineRenderer::color);
+  r.Register<ParticleBurst>("ParticleBurst")
+      .Field("count", &ParticleBurst::count)
+      .Field("speed", &ParticleBurst::speed)
+      .Field("lifetime", &ParticleBurst::lifetime)
+      .Field("size", &ParticleBurst::size)
+      .Field("color", &ParticleBurst::color);
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("mixer", &AudioSource::mixer)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+  r.Register<Canvas>("Canvas")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  auto element = r.Register<UiElement>("UiElement");
+  UiElementFields(element);
+  auto image = r.Register<UiImage>("UiImage");
+  UiElementFields(image);
+  image.Field("sprite", &UiImage::sprite).Field("color", &UiImage::color).Field("rotation", &UiImage::rotation);
+  auto text = r.Register<UiText>("UiText");
+  UiElementFields(text);
+  text.Field("text", &UiText::text)
+      .Field("fontSize", &UiText::fontSize)
+      .Field("color", &UiText::color)
+      .Field("alignment", &UiText::alignment)
+      .Field("font", &UiText::font);
+  auto button = r.Register<UiButton>("UiButton");
+  UiElementFields(button);
+  button.Field("interactable", &UiButton::interactable)
+      .Field("normalColor", &UiButton::normalColor)
+      .Field("highlightedColor", &UiButton::highlightedColor)
+      .Field("pressedColor", &UiButton::pressedColor)
+      .Field("disabledColor", &UiButton::disabledColor)
+      .Field("label", &UiButton::label)
+      .Field("onClick", &UiButton::onClick)
+      .Method("Click", &UiButton::Click);
+  auto trigger = r.Register<UiPointerTrigger>("UiPointerTrigger");
+  UiElementFields(trigger);
+  trigger.Custom("entries", &PointerEntries);
+  r.Register<UiInputDispatcher>("UiInputDispatcher");
+}
+
+}  // namespace engine

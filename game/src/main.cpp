@@ -1,0 +1,91 @@
+// straybullet: the game in a desktop window, or headless for tests and CI.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "GameRegistration.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+#ifdef STRAYBULLET_HAS_DESKTOP
+#include "engine/desktop/DesktopBackend.h"
+#endif
+
+namespace {
+
+const char* kSummary =
+    "A ragdoll physics game: put your ragdoll in the way of the shot before it hits the President.";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "straybullet: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<engine::OptionSpec> gameOptions;
+  engine::Options options;
+  try {
+    options = engine::ParseOptions(argc, argv, gameOptions);
+  } catch (const std::invalid_argument& e) {
+    return Fail(e.what());
+  }
+  if (options.help) {
+    std::fputs(engine::OptionsHelp("straybullet", kSummary, gameOptions).c_str(), stdout);
+    return 0;
+  }
+
+  game::RegisterAllComponents();
+  engine::EngineConfig config;
+  config.assetsPath = options.assetsDir.empty() ? STRAYBULLET_ASSETS_DIR : options.assetsDir;
+  config.dataPath = options.dataDir.empty() ? engine::DefaultDataDir("straybullet") : options.dataDir;
+  config.editor = options.editor;
+  config.startScene = options.scene.empty() ? "Demo" : options.scene;
+
+  try {
+    std::unique_ptr<engine::Backend> backend;  // outlives the engine, which detaches from it
+    engine::Engine engine(config);
+    if (!options.language.empty()) {
+      auto lang = engine::LanguageFromName(options.language);
+      if (!lang) return Fail("--language: unknown language '" + options.language + "'");
+      engine.App().systemLanguage = *lang;
+    } else {
+      const char* env = std::getenv("LC_ALL");
+      if (!env || !*env) env = std::getenv("LC_MESSAGES");
+      if (!env || !*env) env = std::getenv("LANG");
+      auto lang = engine::LanguageFromLocale(env ? env : "");
+      engine.App().systemLanguage = lang == engine::SystemLanguage::Unknown ? engine::SystemLanguage::English : lang;
+    }
+
+    if (options.headless) {
+      engine::HeadlessDef def;
+      def.maxFrames = options.frames;
+      def.maxSeconds = options.seconds;
+      def.device = options.device;
+      auto headless = std::make_unique<engine::HeadlessBackend>(def);
+      if (!options.inputFile.empty()) headless->LoadScript(options.inputFile);
+      backend = std::move(headless);
+    } else {
+#ifdef STRAYBULLET_HAS_DESKTOP
+      backend = engine::CreateDesktopBackend(options);
+      engine.App().openUrlsForReal = true;
+#else
+      return Fail("this build has no desktop window; run with --headless");
+#endif
+    }
+    engine.SetBackend(backend.get());
+    // A bad start scene stops start-up here, before anything runs.
+    engine.LoadSceneNow(config.startScene);
+    int code = engine.Run();
+    engine.SetBackend(nullptr);
+    return code;
+  } catch (const engine::DataError& e) {
+    return Fail(e.what());
+  } catch (const engine::StoreError& e) {
+    return Fail(e.what());
+  } catch (const std::exception& e) {
+    return Fail(std::string("start-up failed: ") + e.what());
+  }
+}
