@@ -121,8 +121,8 @@ GameObjectRef::GameObjectRef(GameObject* object)
 
 GameObject* GameObjectRef::Get() const {
   if (!engine_ || Engine::CurrentOrNull() != engine_) return nullptr;
-  auto* o = static_cast<GameObject*>(engine_->Lookup(id_));
-  return o && !o->Destroyed() ? o : nullptr;
+  // Like the object itself, a reference stays usable until the end of the frame that destroys it.
+  return static_cast<GameObject*>(engine_->Lookup(id_));
 }
 
 }  // namespace engine

@@ -227,8 +227,7 @@ class Engine {
 template <class T>
 T* ComponentRef<T>::Get() const {
   Engine* e = Engine::CurrentOrNull();
-  if (!e || !ptr_ || !e->Lookup(id_)) return nullptr;
-  return ptr_->Destroyed() ? nullptr : ptr_;
+  return e && ptr_ && e->Lookup(id_) ? ptr_ : nullptr;
 }
 
 }  // namespace engine

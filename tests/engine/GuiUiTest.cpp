@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Ui.h"
+
+namespace {
+using namespace engine;
+
+struct GuiUser : Component {
+  int clicks = 0;
+  void OnGui() override {
+    GuiStyle style;
+    style.fontSize = 55;
+    style.padding = {10, 10, 5, 5};
+    GetEngine().Gui().Box({0, 0, 300, 100}, "Title", style);
+    if (GetEngine().Gui().Button({100, 200, 200, 80}, "Play", style)) ++clicks;
+    Material m;
+    m.texture = "builtin:circle";
+    m.SetFloat("_RotationAngle", 45);
+    GetEngine().Gui().DrawTexture({10, 10, 64, 64}, m);
+  }
+};
+
+class GuiUiTest : public enginetest::EngineFixture {};
+
+TEST_F(GuiUiTest, GuiCallsAreRecordedAndButtonsClickByRectangle) {
+  Start();
+  auto& user = engine->CreateObject("G")->AddComponent<GuiUser>();
+  Frames(1);
+  const Gui& gui = engine->Gui();
+  ASSERT_EQ(gui.DrawCalls().size(), 3u);
+  EXPECT_EQ(gui.DrawCalls()[0].kind, GuiDrawCall::Kind::Box);
+  EXPECT_EQ(gui.DrawCalls()[0].style.fontSize, 55);
+  EXPECT_EQ(gui.DrawCalls()[2].material.GetFloat("_RotationAngle"), 45);
+  const GuiDrawCall* play = gui.FindButton("Play");
+  ASSERT_NE(play, nullptr);
+  backend->ClickRect(play->rect);
+  Frames(2);
+  EXPECT_EQ(user.clicks, 1);
+  backend->Click({5, 5});  // outside the button
+  Frames(2);
+  EXPECT_EQ(user.clicks, 1);
+}
+
+TEST_F(GuiUiTest, UiButtonsNeedAnEnabledInputDispatcher) {
+  Scene("Ui", R"({"objects": [
+    {"name": "Events", "components": [{"type": "UiInputDispatcher"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}], "children": [
+      {"name": "Start", "components": [
+        {"type": "UiImage", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "offsetMin": [-200, -50], "offsetMax": [200, 50]},
+        {"type": "UiButton"}, {"type": "UiPointerTrigger"}]}]}
+  ]})");
+  HeadlessDef phone;
+  phone.device = DeviceKind::Phone;
+  for (HeadlessDef def : {HeadlessDef{}, phone}) {
+    Start(def);
+    engine->LoadSceneNow("Ui");
+    auto* button = engine->Find("Start")->GetComponent<UiButton>();
+    auto* trigger = engine->Find("Start")->GetComponent<UiPointerTrigger>();
+    std::vector<std::string> events;
+    trigger->Add(PointerTriggerType::PointerDown, [&](const PointerEventData&) { events.push_back("down"); });
+    trigger->Add(PointerTriggerType::PointerUp, [&](const PointerEventData&) { events.push_back("up"); });
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    Frames(1);
+    Rect r = button->ScreenRect();
+    EXPECT_NEAR(r.Center().x, engine->Screen().width / 2.0f, 0.5f);
+    backend->ClickRect(r);
+    Frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+
+    button->interactable = false;
+    backend->ClickRect(r);
+    Frames(2);
+    EXPECT_EQ(clicks, 1) << "not interactable";
+    button->interactable = true;
+
+    auto dispatchers = engine->FindComponents<UiInputDispatcher>(true);
+    ASSERT_EQ(dispatchers.size(), 1u);
+    dispatchers[0]->SetEnabled(false);
+    EXPECT_EQ(engine->FindComponents<UiInputDispatcher>(true).size(), 1u) << "found with inactive ones included";
+    backend->ClickRect(r);
+    Frames(2);
+    EXPECT_EQ(clicks, 1) << "a disabled dispatcher stops clicks";
+    dispatchers[0]->SetEnabled(true);
+    backend->ClickRect(r);
+    Frames(2);
+    EXPECT_EQ(clicks, 2);
+    engine.reset();
+    backend.reset();
+  }
+}
+
+TEST_F(GuiUiTest, CanvasScalesAnchoredRectsFromTheReferenceResolution) {
+  Scene("Layout", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+     "children": [{"name": "Bar", "components": [
+        {"type": "UiImage", "anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [0, -100], "offsetMax": [0, 0]}]}]}
+  ]})");
+  HeadlessDef def;
+  def.width = 540;
+  def.height = 960;
+  Start(def);
+  engine->LoadSceneNow("Layout");
+  Rect r = engine->Find("Bar")->GetComponent<UiImage>()->ScreenRect();
+  EXPECT_EQ(r, (Rect{0, 910, 540, 50})) << "half-size screen: 100 reference pixels become 50";
+}
+
+}  // namespace
