@@ -1,0 +1,23 @@
+// ILogger: direct logging operations of the chosen logger. Modules log over the bus
+// (LoggerSharedEvent); these exist for code that holds the logger itself.
+#pragma once
+
+#include <string>
+
+#include "CoreInterfaces/LogSender.h"
+
+namespace tarsa {
+
+class ILogger {
+ public:
+  virtual ~ILogger() = default;
+  // The sender forms name the source by the sender's most derived class ("AppodealAds").
+  virtual void Message(const std::string& source, const std::string& message) = 0;
+  virtual void Message(LogSender source, const std::string& message) = 0;
+  virtual void Warning(const std::string& source, const std::string& message) = 0;
+  virtual void Warning(LogSender source, const std::string& message) = 0;
+  virtual void Error(const std::string& source, const std::string& message) = 0;
+  virtual void Error(LogSender source, const std::string& message) = 0;
+};
+
+}  // namespace tarsa
