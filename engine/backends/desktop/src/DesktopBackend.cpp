@@ -1,0 +1,365 @@
+#include "engine/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "DemoPanel.h"
+#include "Fonts.h"
+#include "GuiPainter.h"
+#include "ImGuiGl.h"
+#include "InputMapper.h"
+#include "Renderer.h"
+#include "SdlAudio.h"
+#include "Textures.h"
+#include "Window.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+using namespace desktop;
+
+Color FrameImage::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+WindowDef WindowDefFromOptions(const Options& options) {
+  WindowDef def;
+  def.device = options.device;
+  def.frames = options.frames;
+  def.seconds = options.seconds;
+  def.screenshot = options.screenshot;
+  // For trying the OpenGL ES path on a desktop driver.
+  if (const char* gles = SDL_getenv("STRAYBULLET_GLES")) def.preferGles = std::strcmp(gles, "0") != 0;
+  return def;
+}
+
+struct DesktopBackend::Impl {
+  WindowDef def;
+  std::unique_ptr<Window> window;
+  ImGuiContext* imgui = nullptr;
+  bool imguiSdl = false, imguiGl = false;
+  ImGuiRenderer gl{};
+  std::unique_ptr<Textures> textures;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<FontLibrary> fonts;
+  std::unique_ptr<GuiPainter> painter;
+  std::unique_ptr<SdlAudio> audio;
+  InputMapper input;
+  Engine* engine = nullptr;
+  std::string assetsPath;
+  std::vector<std::string> preload;
+  bool fontsBuilt = false;
+
+  Uint64 lastCounter = 0;
+  double elapsed = 0;
+  std::chrono::steady_clock::time_point frameStart;
+  long frames = 0;
+  bool closeRequested = false;
+  bool captureNext = false;
+  bool capturedLast = false;
+  FrameImage capture;
+  bool cursorKnown = false;
+  Cursor cursor;
+  int swapTarget = -2;  // target frame rate the swap interval was last set for
+  bool vsyncOn = false;
+  int refreshRate = 60;
+
+  ~Impl() {
+    audio.reset();
+    renderer.reset();
+    textures.reset();
+    painter.reset();
+    fonts.reset();
+    if (imgui) {
+      ImGui::SetCurrentContext(imgui);
+      if (imguiGl) gl.shutdown();
+      if (imguiSdl) ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext(imgui);
+    }
+    window.reset();
+  }
+
+  bool Phone() const { return def.device == DeviceKind::Phone; }
+
+  void UpdateScreen(Engine& e) {
+    SDL_Point d = window->DrawableSize(), w = window->WindowSize();
+    Screen& s = e.Screen();
+    if (Phone()) {
+      s.width = kPhoneWidth;
+      s.height = kPhoneHeight;
+    } else {
+      s.width = std::max(1, d.x);
+      s.height = std::max(1, d.y);
+    }
+    input.SetScreenSize(static_cast<float>(s.width), static_cast<float>(s.height));
+    input.SetScale(w.x > 0 ? static_cast<float>(s.width) / static_cast<float>(w.x) : 1,
+                   w.y > 0 ? static_cast<float>(s.height) / static_cast<float>(w.y) : 1);
+  }
+
+  // Drawable pixels per engine screen pixel.
+  float GuiScale(Engine& e) const {
+    SDL_Point d = window->DrawableSize();
+    return e.Screen().width > 0 ? static_cast<float>(d.x) / static_cast<float>(e.Screen().width) : 1;
+  }
+
+  void ApplyCursor(const Cursor& c) {
+    if (cursorKnown && c.visible == cursor.visible && c.lockState == cursor.lockState) return;
+    cursorKnown = true;
+    cursor = c;
+    SDL_SetRelativeMouseMode(c.lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window->Handle(), c.lockState == CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(c.visible && c.lockState != CursorLockMode::Locked ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void ApplyFrameRate(int target) {
+    if (target == swapTarget) return;
+    swapTarget = target;
+    // With a target of our own the swap must not wait for the display as well.
+    vsyncOn = target <= 0 && def.vsync && window->SetVsync(true);
+    if (!vsyncOn) window->SetVsync(false);
+  }
+
+  bool LastFrame(const Engine& e) const {
+    return closeRequested || e.QuitRequested() || (def.frames && frames + 1 >= *def.frames) ||
+           (def.seconds && elapsed >= *def.seconds);
+  }
+
+  void Capture() {
+    SDL_Point d = window->DrawableSize();
+    capture.width = d.x;
+    capture.height = d.y;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(d.x) * static_cast<std::size_t>(d.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    capture.rgba.resize(raw.size());
+    std::size_t row = static_cast<std::size_t>(d.x) * 4;
+    for (int y = 0; y < d.y; ++y)  // GL's rows start at the bottom
+      std::memcpy(&capture.rgba[static_cast<std::size_t>(y) * row],
+                  &raw[static_cast<std::size_t>(d.y - 1 - y) * row], row);
+  }
+
+  void Pace(Engine& e) {
+    if (!def.pace) return;
+    int target = e.App().targetFrameRate;
+    if (target <= 0) target = refreshRate;  // a cap for when vsync does not block (Xvfb, offscreen)
+    auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(1.0 / target));
+    std::this_thread::sleep_until(due);
+  }
+};
+
+DesktopBackend::DesktopBackend(const WindowDef& def) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  m.def = def;
+  m.window = std::make_unique<Window>(def);
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) m.refreshRate = mode.refresh_rate;
+
+  IMGUI_CHECKVERSION();
+  m.imgui = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the engine owns the cursor
+  m.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(m.window->Handle(), m.window->Context());
+  m.gl = ImGuiRenderer::For(m.window->Gles());
+  m.imguiGl = m.gl.init(m.window->Gles() ? "#version 300 es" : "#version 330 core");
+  if (!m.imguiSdl || !m.imguiGl) throw DesktopError("desktop: Dear ImGui's SDL or OpenGL backend did not start");
+  m.lastCounter = SDL_GetPerformanceCounter();
+  m.frameStart = std::chrono::steady_clock::now();
+  Log::Info("desktop: " + m.window->Version() + (m.window->Gles() ? ", GLSL ES 3.00" : ", GLSL 3.30"));
+}
+
+DesktopBackend::~DesktopBackend() = default;
+
+void DesktopBackend::Attach(Engine& engine) {
+  Impl& m = *impl_;
+  m.engine = &engine;
+  RegisterDesktopComponents();
+  Application& app = engine.App();
+  if (m.Phone()) {
+    app.platform = RuntimePlatform::Android;
+    app.isMobile = true;
+    app.deviceModel = "Emulated Android phone";
+    engine.Screen().dpi = 420;
+  } else {
+    float dpi = 96;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) engine.Screen().dpi = dpi;
+  }
+  m.input.SetTouchEmulation(m.Phone());
+  engine.Input().SetMouseIsTouch(m.Phone());
+  m.UpdateScreen(engine);
+
+  SDL_GL_MakeCurrent(m.window->Handle(), m.window->Context());
+  m.assetsPath = engine.AssetsPath();
+  if (!m.textures) {
+    m.textures = std::make_unique<Textures>(m.assetsPath);
+    m.renderer = std::make_unique<Renderer>(m.window->Gles() ? GlslDialect::Es300 : GlslDialect::Core330, *m.textures);
+    m.fonts = std::make_unique<FontLibrary>(*ImGui::GetIO().Fonts, FontFiles{}, m.assetsPath);
+    m.painter = std::make_unique<GuiPainter>(*m.fonts, *m.textures);
+  }
+  if (m.def.audio && !m.audio) m.audio = std::make_unique<SdlAudio>(engine, m.assetsPath);
+  if (m.audio) engine.Audio().SetBackend(m.audio.get());
+  m.lastCounter = SDL_GetPerformanceCounter();
+}
+
+double DesktopBackend::BeginFrame(Engine& engine) {
+  Impl& m = *impl_;
+  m.frameStart = std::chrono::steady_clock::now();
+  Uint64 now = SDL_GetPerformanceCounter();
+  double delta = static_cast<double>(now - m.lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+  m.lastCounter = now;
+  m.elapsed += delta;
+
+  ImGui::SetCurrentContext(m.imgui);
+  m.input.BeginFrame(engine.Input());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) m.closeRequested = true;
+    if (e.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e.window.windowID) == m.window->Handle()) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: m.closeRequested = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
+        case SDL_WINDOWEVENT_MINIMIZED: engine.SetSuspended(true); break;
+        case SDL_WINDOWEVENT_RESTORED: engine.SetSuspended(false); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateScreen(engine); break;
+        default: break;
+      }
+    }
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.SetSuspended(true);
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetSuspended(false);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+      m.window->ToggleFullscreen();
+      m.UpdateScreen(engine);
+    }
+    m.input.Handle(e, engine.Input());
+  }
+  m.input.EndEvents(engine.Input());
+  m.ApplyCursor(engine.Cursor());
+  m.ApplyFrameRate(engine.App().targetFrameRate);
+  return delta;
+}
+
+void DesktopBackend::Render(Engine& engine) {
+  Impl& m = *impl_;
+  SDL_Point d = m.window->DrawableSize();
+  m.renderer->Draw(engine, d.x, d.y);
+}
+
+void DesktopBackend::EndFrame(Engine& engine) {
+  Impl& m = *impl_;
+  ImGui::SetCurrentContext(m.imgui);
+  const auto& calls = engine.Gui().DrawCalls();
+  float scale = m.GuiScale(engine);
+  bool rebuild = !m.fontsBuilt;
+  for (const std::string& t : std::exchange(m.preload, {})) rebuild |= m.fonts->AddGlyphs(t);
+  rebuild |= m.painter->Prepare(calls, scale);
+  if (rebuild) {
+    // Between ImGui frames is the only time the atlas may change.
+    m.fonts->Rebuild();
+    m.gl.destroyFonts();
+    m.gl.createFonts();
+    m.fontsBuilt = true;
+  }
+
+  SDL_Point d = m.window->DrawableSize();
+  m.gl.newFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  // The painter works in drawable pixels already (phone scaling and high DPI included).
+  io.DisplaySize = ImVec2(static_cast<float>(d.x), static_cast<float>(d.y));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  ImGui::NewFrame();
+  m.painter->Paint(*ImGui::GetBackgroundDrawList(), calls, scale);
+  ImGui::Render();
+  glViewport(0, 0, d.x, d.y);
+  m.gl.render(ImGui::GetDrawData());
+
+  bool last = m.LastFrame(engine);
+  if (m.captureNext || (last && !m.def.screenshot.empty())) {
+    m.Capture();
+    m.captureNext = false;
+    if (last) m.capturedLast = true;
+  }
+  m.window->Swap();
+  ++m.frames;
+  m.Pace(engine);
+}
+
+bool DesktopBackend::ShouldQuit(const Engine&) const {
+  const Impl& m = *impl_;
+  return m.closeRequested || (m.def.frames && m.frames >= *m.def.frames) ||
+         (m.def.seconds && m.elapsed >= *m.def.seconds);
+}
+
+void DesktopBackend::Detach(Engine& engine) {
+  Impl& m = *impl_;
+  if (!m.def.screenshot.empty()) {
+    if (m.capturedLast)
+      SavePng(m.def.screenshot);
+    else
+      Log::Error("desktop: no frame was rendered, so no screenshot was written to " + m.def.screenshot);
+  }
+  if (m.audio && engine.Audio().Backend() == m.audio.get()) engine.Audio().SetBackend(nullptr);
+  m.audio.reset();
+  m.engine = nullptr;
+}
+
+void DesktopBackend::CaptureNextFrame() { impl_->captureNext = true; }
+const FrameImage& DesktopBackend::LastCapture() const { return impl_->capture; }
+
+bool DesktopBackend::SavePng(const std::string& file) const {
+  const FrameImage& c = impl_->capture;
+  if (c.width <= 0 || c.rgba.empty()) {
+    Log::Error("desktop: no captured frame to write to " + file);
+    return false;
+  }
+  if (!stbi_write_png(file.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4)) {
+    Log::Error("desktop: cannot write the screenshot " + file);
+    return false;
+  }
+  Log::Info("desktop: screenshot written to " + file);
+  return true;
+}
+
+void DesktopBackend::PreloadTexts(const std::vector<std::string>& texts) {
+  impl_->preload.insert(impl_->preload.end(), texts.begin(), texts.end());
+}
+
+Vec2 DesktopBackend::WindowPointFromScreen(Vec2 p) const {
+  SDL_Point w = impl_->window->WindowSize();
+  Engine* e = impl_->engine;
+  float sw = e ? static_cast<float>(e->Screen().width) : static_cast<float>(w.x);
+  float sh = e ? static_cast<float>(e->Screen().height) : static_cast<float>(w.y);
+  return {p.x * static_cast<float>(w.x) / sw, p.y * static_cast<float>(w.y) / sh};
+}
+
+int DesktopBackend::DrawableWidth() const { return impl_->window->DrawableSize().x; }
+int DesktopBackend::DrawableHeight() const { return impl_->window->DrawableSize().y; }
+bool DesktopBackend::UsesGles() const { return impl_->window->Gles(); }
+const std::string& DesktopBackend::GlVersion() const { return impl_->window->Version(); }
+bool DesktopBackend::AudioOpen() const { return impl_->audio && impl_->audio->IsOpen(); }
+const std::string& DesktopBackend::AudioDriver() const {
+  static const std::string none;
+  return impl_->audio ? impl_->audio->Driver() : none;
+}
+long DesktopBackend::FramesPresented() const { return impl_->frames; }
+
+std::unique_ptr<Backend> CreateDesktopBackend(const Options& options) {
+  return std::make_unique<DesktopBackend>(WindowDefFromOptions(options));
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// The forward renderer: sky, lit primitives under one directional light with an optional shadow
+// map (off, one tap, or 3 x 3 percentage-closer filtering), lines and particle bursts.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <vector>
+
+#include "GlMath.h"
+#include "Meshes.h"
+#include "Shaders.h"
+#include "engine/Application.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::desktop {
+
+class Textures;
+
+// What the last frame drew, for tests and the benchmark's counters.
+struct FrameStats {
+  Mat4 viewProj;
+  bool hadCamera = false;
+  ShadowQuality shadows = ShadowQuality::Disable;
+  int meshes = 0;
+  int shadowCasters = 0;
+};
+
+class Renderer {
+ public:
+  // Builds every shader; throws DesktopError when one does not compile.
+  Renderer(GlslDialect dialect, Textures& textures);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void Draw(Engine& engine, int width, int height);
+  const FrameStats& Stats() const { return stats_; }
+
+  static constexpr int kShadowMapSize = 2048;
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
+  };
+  struct ColorVertex {
+    Vec3 position;
+    Color color;
+  };
+
+  void DrawSky(const Color& top, const Color& horizon);
+  void DrawShadowMap(Engine& engine, const Mat4& lightViewProj);
+  void DrawDynamic(const std::vector<ColorVertex>& vertices, const Mat4& viewProj);
+  void SetShadowFilter(ShadowQuality quality);
+
+  Textures& textures_;
+  Program lit_, depth_, color_, sky_;
+  std::array<Mesh, 5> meshes_{};
+  GLuint emptyVao_ = 0;
+  GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
+  GLuint shadowTexture_ = 0, shadowFbo_ = 0;
+  ShadowQuality filter_ = ShadowQuality::Disable;
+  FrameStats stats_;
+  std::vector<ColorVertex> scratch_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,161 @@
+#include "SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine::desktop {
+
+SdlAudio::SdlAudio(Engine& engine, std::string assetsPath) : engine_(engine), assetsPath_(std::move(assetsPath)) {
+  open_ = OpenDevice();
+  if (!open_) return;
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  Mix_AllocateChannels(32);
+  voices_.resize(32);
+}
+
+bool SdlAudio::OpenDevice() {
+  auto tryOpen = [this]() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_ = true;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    return false;
+  };
+  if (!tryOpen()) {
+    std::string why = SDL_GetError();
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    if (asked && std::string(asked) == "dummy") {
+      Log::Error("audio: cannot open even the dummy sound driver (" + why + "); the game runs silent");
+      return false;
+    }
+    Log::Warning("audio: no sound device (" + why + "); using the silent dummy driver");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!tryOpen()) {
+      Log::Error(std::string("audio: the dummy sound driver does not open either (") + SDL_GetError() +
+                 "); the game runs silent");
+      return false;
+    }
+  }
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "";
+  return true;
+}
+
+SdlAudio::~SdlAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::ActiveVoices() const {
+  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+}
+
+Mix_Chunk* SdlAudio::Load(const std::string& clip) {
+  auto it = chunks_.find(clip);
+  if (it != chunks_.end()) return it->second;
+  namespace fs = std::filesystem;
+  std::vector<fs::path> candidates;
+  if (fs::path(clip).is_absolute()) candidates.emplace_back(clip);
+  candidates.push_back(fs::path(assetsPath_) / clip);
+  candidates.push_back(fs::path(assetsPath_) / "Resources" / clip);
+  if (!fs::path(clip).has_extension())
+    for (std::size_t i = 0, n = candidates.size(); i < n; ++i)
+      for (const char* ext : {".wav", ".ogg", ".mp3"}) candidates.push_back(fs::path(candidates[i]) += ext);
+  Mix_Chunk* chunk = nullptr;
+  std::error_code ec;
+  auto found = std::find_if(candidates.begin(), candidates.end(), [&](const fs::path& p) { return fs::is_regular_file(p, ec); });
+  if (found == candidates.end()) {
+    Log::Error("audio: clip '" + clip + "' not found under " + assetsPath_ + "; it plays as silence");
+  } else if (!(chunk = Mix_LoadWAV(found->c_str()))) {
+    Log::Error("audio: clip '" + clip + "' (" + found->string() + ") does not decode: " + Mix_GetError() +
+               "; it plays as silence");
+  }
+  return chunks_[clip] = chunk;
+}
+
+float SdlAudio::ChannelGain(const AudioSource& source, Audio& audio) {
+  float gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(audio.listener.volume, 0.0f, 1.0f);
+  if (!source.mixer.empty())
+    if (AudioMixer* m = audio.FindMixer(source.mixer)) gain *= m->Gain();
+  return std::clamp(gain, 0.0f, 1.0f);
+}
+
+void SdlAudio::Play(AudioSource& source) {
+  if (source.voice >= 0) Stop(source);  // playing again restarts
+  Mix_Chunk* chunk = (open_ && !source.clip.empty()) ? Load(source.clip) : nullptr;
+  if (!chunk) {
+    // Nothing to hear: the source ends at once, unless it loops (then it "plays" silently).
+    if (!source.loop) finishedEarly_.push_back(source.Id());
+    return;
+  }
+  int channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+  if (channel < 0) {  // every channel busy: grow and retry once
+    int n = Mix_AllocateChannels(-1) * 2;
+    Mix_AllocateChannels(n);
+    voices_.resize(static_cast<std::size_t>(n));
+    channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+  }
+  if (channel < 0) {
+    Log::Warning(std::string("audio: no free channel for '") + source.clip + "': " + Mix_GetError());
+    if (!source.loop) finishedEarly_.push_back(source.Id());
+    return;
+  }
+  if (static_cast<std::size_t>(channel) >= voices_.size()) voices_.resize(static_cast<std::size_t>(channel) + 1);
+  Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * ChannelGain(source, engine_.Audio()))));
+  if (paused_) Mix_Pause(channel);
+  voices_[static_cast<std::size_t>(channel)] = {source.Id(), &source, true};
+  source.voice = channel;
+}
+
+void SdlAudio::Stop(AudioSource& source) {
+  int ch = source.voice;
+  source.voice = -1;
+  if (ch < 0 || static_cast<std::size_t>(ch) >= voices_.size()) return;
+  Voice& v = voices_[static_cast<std::size_t>(ch)];
+  if (v.active && v.source == source.Id()) {
+    v.active = false;
+    Mix_HaltChannel(ch);
+  }
+}
+
+void SdlAudio::Update(Audio& audio) {
+  for (Handle h : std::exchange(finishedEarly_, {}))
+    if (auto* c = static_cast<Component*>(engine_.Lookup(h)))
+      if (auto* s = dynamic_cast<AudioSource*>(c)) s->Stop();
+  if (!open_) return;
+  if (audio.listener.pause != paused_) {
+    paused_ = audio.listener.pause;
+    paused_ ? Mix_Pause(-1) : Mix_Resume(-1);
+  }
+  for (std::size_t ch = 0; ch < voices_.size(); ++ch) {
+    Voice& v = voices_[ch];
+    if (!v.active) continue;
+    auto channel = static_cast<int>(ch);
+    if (!engine_.Lookup(v.source)) {  // the source is gone: its sound goes with it
+      v.active = false;
+      Mix_HaltChannel(channel);
+      continue;
+    }
+    if (!Mix_Playing(channel)) {
+      v.active = false;
+      v.component->voice = -1;
+      v.component->Stop();
+      continue;
+    }
+    Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * ChannelGain(*v.component, audio))));
+  }
+}
+
+}  // namespace engine::desktop

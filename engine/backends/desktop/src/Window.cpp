@@ -1,0 +1,122 @@
+#include "Window.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/desktop/DesktopBackend.h"
+
+namespace engine::desktop {
+
+SDL_Point PhoneWindowSize(float scale, int usableWidth, int usableHeight) {
+  if (scale <= 0) {
+    // Fit the portrait screen into most of the display, never larger than the phone itself.
+    float byHeight = 0.9f * static_cast<float>(usableHeight) / kPhoneHeight;
+    float byWidth = 0.9f * static_cast<float>(usableWidth) / kPhoneWidth;
+    scale = std::min({byHeight, byWidth, 1.0f});
+    if (scale <= 0) scale = 0.5f;
+  }
+  return {std::max(1, static_cast<int>(std::lround(kPhoneWidth * scale))),
+          std::max(1, static_cast<int>(std::lround(kPhoneHeight * scale)))};
+}
+
+namespace {
+constexpr const char* kHeadlessHint = " Run the game with --headless to play without a window.";
+}
+
+Window::Window(const WindowDef& def) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    throw DesktopError(std::string("desktop: no display to open a window on (SDL: ") + SDL_GetError() + ")." +
+                       (driver ? "" : " Set SDL_VIDEODRIVER=offscreen to render without an X server, or") +
+                       kHeadlessHint);
+  }
+  videoInit_ = true;
+
+  int w = def.width, h = def.height;
+  if (def.device == DeviceKind::Phone) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
+    SDL_Point p = PhoneWindowSize(def.phoneScale, usable.w, usable.h);
+    w = p.x;
+    h = p.y;
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable && def.device == DeviceKind::Desktop) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  bool order[2] = {def.preferGles, !def.preferGles};
+  std::string errors;
+  for (bool gles : order) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) {
+      errors += std::string(gles ? " OpenGL ES 3.0: " : " OpenGL 3.3: ") + SDL_GetError() + ".";
+      continue;
+    }
+    if (TryContext(gles)) break;
+    errors += std::string(gles ? " OpenGL ES 3.0: " : " OpenGL 3.3 core: ") + SDL_GetError() + ".";
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!context_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoInit_ = false;
+    throw DesktopError("desktop: no OpenGL 3.3 or OpenGL ES 3.0 context on this display." + errors +
+                       " Install Mesa's drivers (libgl1-mesa-dri) or update the graphics driver." + kHeadlessHint);
+  }
+  gles_ = !epoxy_is_desktop_gl();
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  version_ = std::string(v ? v : "?") + " (" + (r ? r : "?") + ")";
+}
+
+bool Window::TryContext(bool gles) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) return false;
+  SDL_GL_MakeCurrent(window_, context_);
+  // Some drivers hand out an older context than asked; check what we got.
+  int version = epoxy_gl_version();
+  bool desktop = epoxy_is_desktop_gl();
+  if ((desktop && version >= 33) || (!desktop && version >= 30)) return true;
+  SDL_SetError("the driver offers only %s %d.%d", desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  (void)gles;
+  return false;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Point Window::WindowSize() const {
+  SDL_Point p{0, 0};
+  SDL_GetWindowSize(window_, &p.x, &p.y);
+  return p;
+}
+
+SDL_Point Window::DrawableSize() const {
+  SDL_Point p{0, 0};
+  SDL_GL_GetDrawableSize(window_, &p.x, &p.y);
+  return p;
+}
+
+void Window::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+}  // namespace engine::desktop
