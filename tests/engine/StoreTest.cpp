@@ -89,7 +89,9 @@ TEST_F(StoreTest, AChildKilledMidWriteLeavesAnIntactStore) {
     KeyValueStore s(dir.string());
     std::int64_t first = s.GetInt("k0", 0);
     for (int k = 1; k < 50; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), first) << "round " << round;
-    if (first > 0) EXPECT_EQ(s.GetString("blob"), std::string(4096, static_cast<char>('a' + first % 26)));
+    if (first > 0) {
+      EXPECT_EQ(s.GetString("blob"), std::string(4096, static_cast<char>('a' + first % 26)));
+    }
   }
 }
 
