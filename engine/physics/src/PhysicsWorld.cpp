@@ -1,0 +1,644 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "BulletMath.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+namespace {
+
+// What one collider asks for; a body's shape is rebuilt only when this list changes.
+struct ShapeSpec {
+  ColliderShape kind = ColliderShape::Box;
+  Vec3 center;
+  Vec3 dims;  // box: full size; sphere: radius in x; capsule: radius, total height; plane: unused
+  int axis = 1;
+  friend bool operator==(const ShapeSpec&, const ShapeSpec&) = default;
+};
+
+float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+ShapeSpec SpecOf(const Collider& c, Vec3 scale) {
+  ShapeSpec s;
+  s.kind = c.Shape();
+  s.center = {c.center.x * scale.x, c.center.y * scale.y, c.center.z * scale.z};
+  switch (s.kind) {
+    case ColliderShape::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      s.dims = {std::fabs(b.size.x * scale.x), std::fabs(b.size.y * scale.y), std::fabs(b.size.z * scale.z)};
+      break;
+    }
+    case ColliderShape::Sphere: {
+      float k = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+      s.dims = {static_cast<const SphereCollider&>(c).radius * k, 0, 0};
+      break;
+    }
+    case ColliderShape::Capsule: {
+      auto& cap = static_cast<const CapsuleCollider&>(c);
+      s.axis = std::clamp(cap.direction, 0, 2);
+      const float sc[3] = {scale.x, scale.y, scale.z};
+      float across = s.axis == 0 ? MaxAbs(sc[1], sc[2]) : s.axis == 1 ? MaxAbs(sc[0], sc[2]) : MaxAbs(sc[0], sc[1]);
+      s.dims = {cap.radius * across, cap.height * std::fabs(sc[s.axis]), 0};
+      break;
+    }
+    case ColliderShape::Plane:
+      break;
+  }
+  return s;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
+  switch (s.kind) {
+    case ColliderShape::Box:
+      return std::make_unique<btBoxShape>(ToBt(s.dims * 0.5f));
+    case ColliderShape::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.dims.x, 1e-4f));
+    case ColliderShape::Capsule: {
+      float r = std::max(s.dims.x, 1e-4f);
+      float cylinder = std::max(s.dims.y - 2 * r, 0.0f);
+      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    case ColliderShape::Plane:
+      return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+  }
+  return nullptr;
+}
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+struct BodyRecord {
+  std::uint64_t serial = 0;
+  GameObject* object = nullptr;
+  RigidBody* rigidBody = nullptr;
+  std::vector<ShapeSpec> specs;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned; `shape` is one of them
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  Motion motion = Motion::Static;
+  Vec3 syncedPosition;  // the transform's pose as last written or followed
+  Quat syncedRotation;
+  std::uint32_t group = 0;
+};
+
+struct TouchPair {
+  std::uint64_t a = 0, b = 0;  // serials, a < b
+  GameObject* objectA = nullptr;
+  GameObject* objectB = nullptr;
+  Vec3 point;
+  Vec3 normal;  // from B towards A
+  float distance = 0;
+  bool operator<(const TouchPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool SamePair(const TouchPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct JointRecord {
+  JointId id = 0;
+  JointDef def;
+  std::unique_ptr<btTypedConstraint> constraint;
+};
+
+BodyRecord* RecordOf(const btCollisionObject* o) { return o ? static_cast<BodyRecord*>(o->getUserPointer()) : nullptr; }
+
+// Objects in the same non-zero group never become a broadphase pair.
+struct GroupFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    if (!collides) return false;
+    const BodyRecord* a = RecordOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const BodyRecord* b = RecordOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return !(a && b && a->group != 0 && a->group == b->group);
+  }
+};
+
+enum class ContactKind { Begin, Stay, End };
+
+void Deliver(GameObject* self, const Contact& contact, ContactKind kind) {
+  if (!self || self->Destroyed()) return;
+  // A callback may add components; walk a snapshot.
+  std::vector<Component*> targets;
+  targets.reserve(self->Components().size());
+  for (auto& c : self->Components()) targets.push_back(c.get());
+  for (Component* c : targets) {
+    if (c->Destroyed() || !c->IsActiveAndEnabled()) continue;
+    switch (kind) {
+      case ContactKind::Begin: c->OnContactBegin(contact); break;
+      case ContactKind::Stay: c->OnContactStay(contact); break;
+      case ContactKind::End: c->OnContactEnd(contact); break;
+    }
+  }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  GroupFilter filter;
+  btSphereShape placeholder{0.05f};  // the shape of a rigid body without colliders
+
+  std::vector<std::unique_ptr<BodyRecord>> records;  // creation order
+  std::unordered_map<const GameObject*, BodyRecord*> byObject;
+  std::unordered_map<const GameObject*, std::uint32_t> groups;
+  std::vector<GameObject*> dirty;
+  std::vector<JointRecord> joints;
+  std::vector<TouchPair> touching;  // sorted; as of the end of the last step
+  std::uint64_t nextSerial = 1;
+  JointId nextJoint = 1;
+  std::uint32_t nextGroup = 1;
+  std::uint64_t steps = 0;
+  Vec3 gravity{0, -9.81f, 0};
+
+  explicit Impl(Engine& e) : engine(e) {
+    world.setGravity(ToBt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+  }
+
+  ~Impl() {
+    for (auto& j : joints)
+      if (j.constraint) world.removeConstraint(j.constraint.get());
+    for (auto& r : records) {
+      if (r->body) world.removeRigidBody(r->body.get());
+      if (r->rigidBody) r->rigidBody->body_ = nullptr;
+    }
+  }
+
+  BodyRecord* Find(const GameObject* o) const {
+    auto it = byObject.find(o);
+    return it == byObject.end() ? nullptr : it->second;
+  }
+
+  void Sync(GameObject& o) {
+    std::erase(dirty, &o);
+    if (o.Destroyed()) return;
+    std::vector<const Collider*> colliders;
+    RigidBody* rb = nullptr;
+    for (auto& c : o.Components()) {
+      if (c->Destroyed() || !c->IsActiveAndEnabled()) continue;
+      if (auto* col = dynamic_cast<const Collider*>(c.get()))
+        colliders.push_back(col);
+      else if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && !rb)
+        rb = body;
+    }
+    if (colliders.empty() && !rb) {
+      Remove(o);
+      return;
+    }
+    BodyRecord* r = Find(&o);
+    if (!r) {
+      auto owned = std::make_unique<BodyRecord>();
+      r = owned.get();
+      r->serial = nextSerial++;
+      r->object = &o;
+      auto g = groups.find(&o);
+      r->group = g == groups.end() ? 0 : g->second;
+      records.push_back(std::move(owned));
+      byObject[&o] = r;
+    }
+    if (r->rigidBody && r->rigidBody != rb) r->rigidBody->body_ = nullptr;
+    r->rigidBody = rb;
+
+    const Transform& t = o.GetTransform();
+    std::vector<ShapeSpec> specs;
+    bool hasPlane = false;
+    for (const Collider* c : colliders) {
+      specs.push_back(SpecOf(*c, t.localScale));
+      hasPlane = hasPlane || c->Shape() == ColliderShape::Plane;
+    }
+    if (hasPlane && rb && !rb->isKinematic)
+      Log::Warning("object '" + o.Name() + "': a plane collider is always static; its RigidBody does not move it");
+    if (!r->shape || specs != r->specs) BuildShape(*r, specs);
+
+    Motion motion = Motion::Static;
+    if (rb && !hasPlane) motion = (rb->isKinematic || rb->mass <= 0) ? Motion::Kinematic : Motion::Dynamic;
+
+    btRigidBody* body = r->body.get();
+    if (body) {
+      if (body->isInWorld()) world.removeRigidBody(body);
+      body->setCollisionShape(r->shape);
+    } else {
+      btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r->shape);
+      r->body = std::make_unique<btRigidBody>(info);
+      body = r->body.get();
+      body->setUserPointer(r);
+      r->syncedPosition = t.Position();
+      r->syncedRotation = t.Rotation();
+      body->setWorldTransform(ToBt(r->syncedPosition, r->syncedRotation));
+      body->setInterpolationWorldTransform(body->getWorldTransform());
+      if (rb) {
+        body->setLinearVelocity(ToBt(rb->pendingVelocity_));
+        body->setAngularVelocity(ToBt(rb->pendingAngularVelocity_));
+      }
+    }
+    r->motion = motion;
+
+    int flags = body->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->setCollisionFlags(flags);
+
+    btVector3 inertia(0, 0, 0);
+    float mass = motion == Motion::Dynamic ? rb->mass : 0.0f;
+    if (mass > 0) r->shape->calculateLocalInertia(mass, inertia);
+    body->setMassProps(mass, inertia);
+    body->updateInertiaTensor();
+    if (motion == Motion::Dynamic) {
+      body->forceActivationState(ACTIVE_TAG);
+      body->setDeactivationTime(0);
+      body->setSleepingThresholds(0.8f, 1.0f);
+    } else if (motion == Motion::Kinematic) {
+      body->forceActivationState(DISABLE_DEACTIVATION);
+      body->setLinearVelocity({0, 0, 0});
+      body->setAngularVelocity({0, 0, 0});
+    } else {
+      body->forceActivationState(ISLAND_SLEEPING);
+      body->setLinearVelocity({0, 0, 0});
+      body->setAngularVelocity({0, 0, 0});
+    }
+    if (!colliders.empty()) {
+      body->setFriction(colliders.front()->friction);
+      body->setRollingFriction(0);
+      body->setRestitution(colliders.front()->restitution);
+    }
+    ApplyContinuous(*r);
+    world.addRigidBody(body);
+    if (rb) {
+      rb->body_ = body;
+      rb->ApplySettings();
+    }
+  }
+
+  void BuildShape(BodyRecord& r, const std::vector<ShapeSpec>& specs) {
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    btCollisionShape* shape = nullptr;
+    bool centred = specs.size() == 1 && specs[0].center == Vec3{};
+    if (specs.empty()) {
+      shape = &placeholder;
+    } else if (centred) {
+      shapes.push_back(MakeShape(specs[0]));
+      shape = shapes.back().get();
+    } else {
+      auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(specs.size()));
+      for (const ShapeSpec& s : specs) {
+        shapes.push_back(MakeShape(s));
+        btTransform local(btQuaternion::getIdentity(), ToBt(s.center));
+        compound->addChildShape(local, shapes.back().get());
+      }
+      shape = compound.get();
+      shapes.push_back(std::move(compound));
+    }
+    // The old shapes stay alive until the body has the new one.
+    if (r.body) {
+      if (r.body->isInWorld()) world.removeRigidBody(r.body.get());
+      r.body->setCollisionShape(shape);
+    }
+    r.shapes = std::move(shapes);
+    r.shape = shape;
+    r.specs = specs;
+  }
+
+  // Swept motion from the shape's inscribed size: a sphere that fits inside the body, tested
+  // once the body moves more than that radius in one step.
+  void ApplyContinuous(BodyRecord& r) {
+    btRigidBody& body = *r.body;
+    if (r.motion != Motion::Dynamic || !r.rigidBody || !r.rigidBody->continuous || r.specs.empty()) {
+      body.setCcdMotionThreshold(0);
+      body.setCcdSweptSphereRadius(0);
+      return;
+    }
+    btVector3 lo, hi;
+    r.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * 0.5f;
+    float inner = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
+    body.setCcdMotionThreshold(inner * 0.5f);
+    body.setCcdSweptSphereRadius(inner * 0.9f);
+  }
+
+  void DropConstraintsOf(const GameObject* o, bool forget) {
+    for (auto it = joints.begin(); it != joints.end();) {
+      bool involved = it->def.bodyA == o || it->def.bodyB == o;
+      if (involved && it->constraint) {
+        world.removeConstraint(it->constraint.get());
+        it->constraint.reset();
+      }
+      it = (involved && forget) ? joints.erase(it) : it + 1;
+    }
+  }
+
+  void Remove(GameObject& o) {
+    BodyRecord* r = Find(&o);
+    if (!r) return;
+    // What rested on it must not stay asleep in the air.
+    for (const TouchPair& t : touching) {
+      GameObject* other = t.objectA == &o ? t.objectB : t.objectB == &o ? t.objectA : nullptr;
+      if (BodyRecord* ro = other ? Find(other) : nullptr; ro && ro->body) ro->body->activate(true);
+    }
+    DropConstraintsOf(&o, false);
+    if (r->body && r->body->isInWorld()) world.removeRigidBody(r->body.get());
+    if (r->rigidBody) {
+      r->rigidBody->body_ = nullptr;
+      r->rigidBody->pendingVelocity_ = {};
+      r->rigidBody->pendingAngularVelocity_ = {};
+    }
+    byObject.erase(&o);
+    std::erase_if(records, [r](auto& p) { return p.get() == r; });
+  }
+
+  btTypedConstraint* MakeConstraint(const JointDef& d, btRigidBody& a, btRigidBody& b) {
+    btTransform fa = ToBt(d.pivotA, d.frameA), fb = ToBt(d.pivotB, d.frameB);
+    if (d.type == JointType::Hinge) {
+      auto* h = new btHingeConstraint(a, b, fa, fb);
+      // Bullet measures the hinge angle against the right-hand turn about z; the def does not.
+      h->setLimit(-d.upperAngle, -d.lowerAngle);
+      return h;
+    }
+    auto* c = new btConeTwistConstraint(a, b, fa, fb);
+    c->setLimit(d.swing1, d.swing2, d.twist);
+    return c;
+  }
+
+  void ConnectJoints() {
+    for (auto& j : joints) {
+      if (j.constraint) continue;
+      BodyRecord* a = Find(j.def.bodyA);
+      BodyRecord* b = Find(j.def.bodyB);
+      if (!a || !b || !a->body || !b->body) continue;
+      j.constraint.reset(MakeConstraint(j.def, *a->body, *b->body));
+      world.addConstraint(j.constraint.get(), true);
+    }
+  }
+
+  // Bodies follow transforms that game code moved since the last step.
+  void FollowTransforms() {
+    for (auto& owned : records) {
+      BodyRecord& r = *owned;
+      const Transform& t = r.object->GetTransform();
+      Vec3 p = t.Position();
+      Quat q = t.Rotation();
+      if (p == r.syncedPosition && q == r.syncedRotation) continue;
+      r.syncedPosition = p;
+      r.syncedRotation = q;
+      btTransform bt = ToBt(p, q);
+      btRigidBody& body = *r.body;
+      body.setWorldTransform(bt);
+      switch (r.motion) {
+        case Motion::Kinematic:  // the step derives its velocity from the move
+          break;
+        case Motion::Dynamic:
+          body.setInterpolationWorldTransform(bt);
+          body.activate(true);
+          break;
+        case Motion::Static:
+          body.setInterpolationWorldTransform(bt);
+          world.updateSingleAabb(&body);
+          break;
+      }
+    }
+  }
+
+  void WritePoses() {
+    for (auto& owned : records) {
+      BodyRecord& r = *owned;
+      if (r.motion != Motion::Dynamic || !r.body->isActive()) continue;
+      const btTransform& bt = r.body->getWorldTransform();
+      Transform& t = r.object->GetTransform();
+      t.SetPosition(FromBt(bt.getOrigin()));
+      t.SetRotation(Normalize(FromBt(bt.getRotation())));
+      r.syncedPosition = t.Position();
+      r.syncedRotation = t.Rotation();
+    }
+  }
+
+  std::vector<TouchPair> CollectTouching() {
+    std::vector<TouchPair> now;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const BodyRecord* r0 = RecordOf(m->getBody0());
+      const BodyRecord* r1 = RecordOf(m->getBody1());
+      if (!r0 || !r1) continue;
+      // A point that pushed in this step's solve counts as touching even when the bodies came
+      // apart by its end: a swept contact stops a fast body short of a light one, which then
+      // flies off without the two ever lying within kTouchDistance.
+      bool pushed = false;
+      btManifoldPoint pushPoint;
+      for (int k = 0; k < m->getNumContacts(); ++k)
+        if (m->getContactPoint(k).getAppliedImpulse() > 0) {
+          pushed = true;
+          pushPoint = m->getContactPoint(k);
+          break;
+        }
+      // The manifold was filled before this step moved the bodies: measure it at their new
+      // poses, so a pair that just separated reads as apart.
+      m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+      int best = -1;
+      float bestDistance = kTouchDistance;
+      for (int k = 0; k < m->getNumContacts(); ++k) {
+        float d = m->getContactPoint(k).getDistance();
+        if (d <= bestDistance) {
+          bestDistance = d;
+          best = k;
+        }
+      }
+      if (best < 0 && !pushed) continue;
+      const btManifoldPoint& pt = best >= 0 ? m->getContactPoint(best) : pushPoint;
+      if (best < 0) bestDistance = pt.getDistance();
+      TouchPair t;
+      Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+      t.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      t.distance = bestDistance;
+      if (r0->serial < r1->serial) {
+        t = {r0->serial, r1->serial, r0->object, r1->object, t.point, normal, bestDistance};
+      } else {
+        t = {r1->serial, r0->serial, r1->object, r0->object, t.point, -normal, bestDistance};
+      }
+      now.push_back(t);
+    }
+    std::stable_sort(now.begin(), now.end());
+    // A pair can have a regular and a predictive manifold: keep the closer point.
+    std::vector<TouchPair> unique;
+    for (const TouchPair& t : now) {
+      if (!unique.empty() && unique.back().SamePair(t)) {
+        if (t.distance < unique.back().distance) unique.back() = t;
+      } else {
+        unique.push_back(t);
+      }
+    }
+    return unique;
+  }
+
+  void ReportContacts() {
+    std::vector<TouchPair> now = CollectTouching();
+    struct Event {
+      ContactKind kind;
+      TouchPair touch;
+    };
+    std::vector<Event> events;
+    std::size_t i = 0, j = 0;
+    while (i < touching.size() || j < now.size()) {
+      if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
+        events.push_back({ContactKind::End, touching[i++]});
+      } else if (i == touching.size() || now[j] < touching[i]) {
+        events.push_back({ContactKind::Begin, now[j++]});
+      } else {
+        events.push_back({ContactKind::Stay, now[j++]});
+        ++i;
+      }
+    }
+    touching = std::move(now);
+    for (const Event& e : events) {
+      const TouchPair& t = e.touch;
+      Deliver(t.objectA, Contact{t.objectB, t.point, t.normal}, e.kind);
+      Deliver(t.objectB, Contact{t.objectA, t.point, -t.normal}, e.kind);
+    }
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(double dt) {
+  Impl& m = *impl_;
+  while (!m.dirty.empty()) m.Sync(*m.dirty.front());
+  m.ConnectJoints();
+  m.FollowTransforms();
+  m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+  m.WritePoses();
+  ++m.steps;
+  m.ReportContacts();
+}
+
+void PhysicsWorld::ObjectDestroyed(GameObject& object) {
+  Impl& m = *impl_;
+  std::erase(m.dirty, &object);
+  m.DropConstraintsOf(&object, true);
+  m.Remove(object);
+  m.groups.erase(&object);
+  std::erase_if(m.touching, [&](const TouchPair& t) { return t.objectA == &object || t.objectB == &object; });
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  impl_->gravity = gravity;
+  impl_->world.setGravity(ToBt(gravity));
+  for (auto& r : impl_->records)
+    if (r->rigidBody) r->rigidBody->ApplySettings();
+}
+
+Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 from, Vec3 to, const RaycastFilter& skip) const {
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    Callback(const btVector3& a, const btVector3& b, const RaycastFilter& s) : ClosestRayResultCallback(a, b), skip(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+      const BodyRecord* r = RecordOf(o);
+      return !(r && skip && skip(*r->object));
+    }
+    const RaycastFilter& skip;
+  };
+  Callback cb(ToBt(from), ToBt(to), skip);
+  impl_->world.rayTest(ToBt(from), ToBt(to), cb);
+  if (!cb.hasHit()) return std::nullopt;
+  const BodyRecord* r = RecordOf(cb.m_collisionObject);
+  if (!r) return std::nullopt;
+  RaycastHit hit;
+  hit.object = r->object;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+  hit.distance = Length(to - from) * cb.m_closestHitFraction;
+  return hit;
+}
+
+bool PhysicsWorld::Touching(const GameObject& a, const GameObject& b) const {
+  for (const TouchPair& t : impl_->touching)
+    if ((t.objectA == &a && t.objectB == &b) || (t.objectA == &b && t.objectB == &a)) return true;
+  return false;
+}
+
+std::size_t PhysicsWorld::TouchingPairs() const { return impl_->touching.size(); }
+std::size_t PhysicsWorld::BodyCount() const { return impl_->records.size(); }
+std::uint64_t PhysicsWorld::Steps() const { return impl_->steps; }
+
+std::uint32_t PhysicsWorld::NewCollisionGroup() { return impl_->nextGroup++; }
+
+void PhysicsWorld::SetCollisionGroup(GameObject& object, std::uint32_t group) {
+  Impl& m = *impl_;
+  if (group == 0)
+    m.groups.erase(&object);
+  else
+    m.groups[&object] = group;
+  BodyRecord* r = m.Find(&object);
+  if (!r || r->group == group) return;
+  r->group = group;
+  // Re-inserting the body drops the pairs the new group forbids and finds the ones it allows.
+  if (r->body && r->body->isInWorld()) {
+    m.world.removeRigidBody(r->body.get());
+    m.world.addRigidBody(r->body.get());
+    if (r->rigidBody) r->rigidBody->ApplySettings();
+  }
+}
+
+std::uint32_t PhysicsWorld::CollisionGroup(const GameObject& object) const {
+  auto it = impl_->groups.find(&object);
+  return it == impl_->groups.end() ? 0 : it->second;
+}
+
+JointId PhysicsWorld::AddJoint(const JointDef& def) {
+  if (!def.bodyA || !def.bodyB || def.bodyA == def.bodyB)
+    throw std::invalid_argument("a joint needs two different bodies");
+  JointRecord j;
+  j.id = impl_->nextJoint++;
+  j.def = def;
+  impl_->joints.push_back(std::move(j));
+  impl_->ConnectJoints();
+  return impl_->joints.back().id;
+}
+
+void PhysicsWorld::RemoveJoint(JointId id) {
+  auto& joints = impl_->joints;
+  auto it = std::find_if(joints.begin(), joints.end(), [id](const JointRecord& j) { return j.id == id; });
+  if (it == joints.end()) return;
+  if (it->constraint) impl_->world.removeConstraint(it->constraint.get());
+  joints.erase(it);
+}
+
+std::size_t PhysicsWorld::JointCount() const { return impl_->joints.size(); }
+
+void PhysicsWorld::MarkDirty(GameObject& object) {
+  auto& d = impl_->dirty;
+  if (std::find(d.begin(), d.end(), &object) == d.end()) d.push_back(&object);
+}
+
+void PhysicsWorld::SyncNow(GameObject& object) { impl_->Sync(object); }
+
+void PhysicsWorld::Forget(RigidBody& body) {
+  body.body_ = nullptr;
+  for (auto& r : impl_->records)
+    if (r->rigidBody == &body) {
+      r->rigidBody = nullptr;
+      MarkDirty(*r->object);
+    }
+}
+
+}  // namespace engine

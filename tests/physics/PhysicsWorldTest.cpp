@@ -1,0 +1,277 @@
+// The dynamics world: contacts as begin/stay/end, swept collision of fast bodies, bodies that
+// follow or write transforms, filtering and joints.
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+namespace physicstest {
+namespace {
+
+using engine::Vec3;
+
+TEST_F(PhysicsFixture, ContactsBeginOncePerPairStayEachStepAndEndOnce) {
+  auto* floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+  auto& floorLog = floor->AddComponent<ContactLog>();
+  engine::RigidBody* rbA = nullptr;
+  auto* a = Ball("BallA", {-1, 0.76f, 0}, 0.25f, &rbA);
+  auto& logA = a->AddComponent<ContactLog>();
+  auto* b = Ball("BallB", {1, 0.9f, 0}, 0.25f);
+  b->SetTag("Enemy");
+  Steps(30);
+
+  // One begin per pair, on both sides, then a stay on every later step.
+  EXPECT_EQ(floorLog.Count('B', "BallA"), 1);
+  EXPECT_EQ(floorLog.Count('B', "BallB"), 1);
+  EXPECT_EQ(logA.Count('B', "Floor"), 1);
+  EXPECT_TRUE(World().Touching(*floor, *a));
+  int stays = logA.Count('S');
+  Steps(5);
+  EXPECT_EQ(logA.Count('S'), stays + 5);
+  EXPECT_EQ(floorLog.Count('S', "BallA"), stays + 5);
+  // The normal points from the other object towards the receiver.
+  EXPECT_GT(logA.entries.back().normal.y, 0.9f);
+  EXPECT_LT(floorLog.entries.back().normal.y, -0.9f);
+
+  rbA->SetVelocity({0, 5, 0});
+  Steps(1);  // the step that lifts it off ends the contact
+  EXPECT_EQ(logA.Count('E', "Floor"), 1);
+  Steps(10);
+  EXPECT_EQ(logA.Count('E', "Floor"), 1);
+  EXPECT_EQ(floorLog.Count('E', "BallA"), 1);
+  EXPECT_EQ(logA.Count('S'), stays + 5);  // no stay after the end
+  EXPECT_EQ(floorLog.Count('E', "BallB"), 0);
+  EXPECT_EQ(floorLog.Count('B', "BallA"), 1);
+}
+
+TEST_F(PhysicsFixture, DeactivatedBodyEndsItsContactsAndDestroyedBodyLeavesTheWorld) {
+  auto* floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+  auto& floorLog = floor->AddComponent<ContactLog>();
+  auto* ball = Ball("Ball", {0, 0.76f, 0}, 0.25f);
+  auto& ballLog = ball->AddComponent<ContactLog>();
+  Steps(10);
+  ASSERT_EQ(floorLog.Count('B', "Ball"), 1);
+
+  ball->SetActive(false);
+  Steps(3);
+  EXPECT_EQ(floorLog.Count('E', "Ball"), 1);
+  EXPECT_EQ(ballLog.Count('E'), 0);  // its components are off
+  EXPECT_EQ(World().BodyCount(), 1u);
+
+  ball->SetActive(true);
+  Steps(3);
+  EXPECT_EQ(floorLog.Count('B', "Ball"), 2);
+
+  Steps(150);  // long enough to fall asleep on the floor
+  eng->Destroy(floor);
+  Steps(30);
+  EXPECT_EQ(World().BodyCount(), 1u);
+  EXPECT_LT(ball->GetTransform().Position().y, 0.0f);  // nothing holds it up any more
+}
+
+// A 0.1-radius sphere at 50 units per second (a unit per step) against a 0.3-thick capsule.
+struct Shot {
+  float startX, y, z;
+  bool movableTarget;  // a limb-like dynamic capsule without gravity instead of a static one
+  bool headOn;         // the sphere must end up in front of the capsule (not deflected past it)
+};
+
+class NoTunnelling : public PhysicsFixture, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(NoTunnelling, FastSphereHitsThinCapsule) {
+  const Shot s = GetParam();
+  auto* capsule = Make("Capsule", {0, 1, 0});
+  auto& shape = capsule->AddComponent<engine::CapsuleCollider>();
+  shape.radius = 0.15f;
+  shape.height = 1.8f;
+  if (s.movableTarget) {
+    auto& rb = capsule->AddComponent<engine::RigidBody>();
+    rb.mass = 5;
+    rb.useGravity = false;
+  }
+  engine::RigidBody* rb = nullptr;
+  auto* ball = Ball("Ball", {s.startX, s.y, s.z}, 0.1f, &rb);
+  rb->useGravity = false;
+  auto& log = ball->AddComponent<ContactLog>();
+  rb->SetVelocity({50, 0, 0});
+  Steps(15);
+  EXPECT_EQ(log.Count('B', "Capsule"), 1);
+  if (s.headOn) {
+    EXPECT_LT(ball->GetTransform().Position().x, capsule->GetTransform().Position().x);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartPositions, NoTunnelling,
+                         ::testing::Values(Shot{-5.0f, 1.0f, 0, false, true}, Shot{-5.37f, 1.0f, 0, false, true},
+                                           Shot{-5.5f, 1.0f, 0, false, true}, Shot{-5.93f, 1.0f, 0, false, true},
+                                           Shot{-5.5f, 1.8f, 0, false, false},   // upper cap
+                                           Shot{-5.5f, 0.2f, 0, false, false},   // lower cap
+                                           Shot{-5.5f, 1.0f, 0.2f, false, false},  // grazing side
+                                           Shot{-5.5f, 1.0f, 0, true, true}, Shot{-5.21f, 1.4f, -0.1f, true, false}));
+
+TEST_F(PhysicsFixture, WithoutSweptCollisionTheSameShotPassesThrough) {
+  // The control for the table above: the step is long enough to jump over the capsule.
+  auto* capsule = Make("Capsule", {0, 1, 0});
+  auto& shape = capsule->AddComponent<engine::CapsuleCollider>();
+  shape.radius = 0.15f;
+  shape.height = 1.8f;
+  engine::RigidBody* rb = nullptr;
+  auto* ball = Ball("Ball", {-5.5f, 1, 0}, 0.1f, &rb);
+  rb->useGravity = false;
+  rb->continuous = false;
+  auto& log = ball->AddComponent<ContactLog>();
+  rb->SetVelocity({50, 0, 0});
+  Steps(15);
+  EXPECT_EQ(log.Count('B'), 0);
+  EXPECT_GT(ball->GetTransform().Position().x, 5.0f);
+}
+
+TEST_F(PhysicsFixture, DynamicBodiesWriteTransformsAndFollowMovedOnes) {
+  engine::RigidBody* rb = nullptr;
+  auto* ball = Ball("Ball", {0, 10, 0}, 0.25f, &rb);
+  Steps(50);
+  // Semi-implicit Euler over 50 steps of 0.02 s: y = 10 - g dt^2 * 50 * 51 / 2.
+  EXPECT_NEAR(ball->GetTransform().Position().y, 10.0f - 9.81f * 0.0004f * 1275.0f, 1e-3f);
+  EXPECT_NEAR(rb->Velocity().y, -9.81f, 1e-3f);
+
+  ball->GetTransform().localPosition = {5, 20, 0};  // game code moves it
+  Steps(1);
+  EXPECT_NEAR(ball->GetTransform().Position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(ball->GetTransform().Position().y, 20.0f - (9.81f + 9.81f * 0.02f) * 0.02f, 1e-3f);  // velocity kept
+
+  rb->SetUseGravity(false);
+  rb->SetVelocity({1, 0, 0});
+  Steps(50);
+  EXPECT_NEAR(ball->GetTransform().Position().x, 6.0f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, KinematicBodyFollowsItsTransformAndPushes) {
+  Ground();
+  auto* paddle = Make("Paddle", {-2, 0.5f, 0});
+  paddle->AddComponent<engine::BoxCollider>().size = {0.2f, 1, 1};
+  auto& kin = paddle->AddComponent<engine::RigidBody>();
+  kin.isKinematic = true;
+  engine::RigidBody* rb = nullptr;
+  auto* ball = Ball("Ball", {0, 0.25f, 0}, 0.25f, &rb);
+  for (int i = 0; i < 60; ++i) {
+    paddle->GetTransform().localPosition.x += 0.04f;  // 2 units per second
+    Steps(1);
+  }
+  EXPECT_NEAR(kin.Position().x, -2 + 60 * 0.04f, 1e-4f);
+  EXPECT_GT(ball->GetTransform().Position().x, 0.3f);
+  EXPECT_GT(rb->Velocity().x, 0.5f);
+}
+
+// Sets the velocity of its body when its object first runs, as a projectile does.
+class Launch : public engine::Component {
+ public:
+  void Start() override {
+    auto* rb = Object().GetComponent<engine::RigidBody>();
+    Vec3 v = rb->Velocity();
+    rb->SetVelocity({50, v.y, v.z});
+  }
+};
+
+TEST_F(PhysicsFixture, VelocitySetInTheFirstFrameOfAnActivatedObjectMovesIt) {
+  engine::RigidBody* rb = nullptr;
+  auto* shot = Ball("Shot", {0, 5, 0}, 0.05f, &rb);
+  rb->useGravity = false;
+  shot->AddComponent<Launch>();
+  shot->SetActive(false);
+  Steps(5);
+  EXPECT_EQ(shot->GetTransform().Position().x, 0.0f);
+  shot->SetActive(true);
+  Steps(1);  // Start runs after this frame's step
+  EXPECT_FLOAT_EQ(rb->Velocity().x, 50.0f);
+  Steps(10);
+  EXPECT_NEAR(shot->GetTransform().Position().x, 10.0f, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, SharedCollisionGroupNeverCollidesAndRaycastsCanSkip) {
+  auto* floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+  auto* a = Ball("A", {0, 0.74f, 0}, 0.25f);
+  auto* b = Ball("B", {0, 1.2f, 0}, 0.25f);  // resting on A unless they share a group
+  std::uint32_t g = World().NewCollisionGroup();
+  World().SetCollisionGroup(*a, g);
+  World().SetCollisionGroup(*b, g);
+  Steps(40);
+  EXPECT_FALSE(World().Touching(*a, *b));
+  EXPECT_TRUE(World().Touching(*floor, *b));  // it fell through A onto the floor
+
+  auto hit = World().Raycast({0, 3, 0}, {0, -3, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->object == a || hit->object == b);
+  auto past = World().Raycast({0, 3, 0}, {0, -3, 0}, [&](const engine::GameObject& o) { return o.Name() != "Floor"; });
+  ASSERT_TRUE(past);
+  EXPECT_EQ(past->object, floor);
+  EXPECT_NEAR(past->point.y, 0.5f, 1e-3f);
+  EXPECT_NEAR(past->distance, 2.5f, 1e-3f);
+}
+
+// A bar hanging from a fixed one under gravity and a shove, measured against its joint limit.
+struct Limb {
+  engine::JointType type;
+  float shoveZ;    // impulse at the lower end along z
+  float maxAngle;  // allowed swing from rest, radians
+  float minAngle;  // signed about +x (hinges only)
+};
+
+class JointLimits : public PhysicsFixture, public ::testing::WithParamInterface<Limb> {};
+
+TEST_P(JointLimits, ChildStaysWithinLimits) {
+  const Limb l = GetParam();
+  auto* top = Make("Top", {0, 2, 0});
+  top->AddComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+  top->AddComponent<engine::RigidBody>().isKinematic = true;
+  auto* bar = Make("Bar", {0, 1.4f, 0});
+  auto& cap = bar->AddComponent<engine::CapsuleCollider>();
+  cap.radius = 0.05f;
+  cap.height = 1.0f;
+  auto& rb = bar->AddComponent<engine::RigidBody>();
+  rb.mass = 2;
+  engine::JointDef def;
+  def.type = l.type;
+  def.bodyA = top;
+  def.bodyB = bar;
+  // Pivot at the top of the bar, frame x down the bar, z along world x (the hinge axis).
+  const engine::Quat frame = engine::AxisAngle({0, 1, 0}, 1.5707963f) * engine::AxisAngle({0, 0, 1}, -1.5707963f);
+  def.pivotA = {0, -0.1f, 0};
+  def.pivotB = {0, 0.5f, 0};
+  def.frameA = frame;
+  def.frameB = frame;
+  def.swing1 = def.swing2 = 0.5f;
+  def.twist = 0.2f;
+  def.lowerAngle = 0.0f;
+  def.upperAngle = 1.2f;
+  World().AddJoint(def);
+  EXPECT_EQ(World().JointCount(), 1u);
+  Steps(1);
+  rb.AddImpulseAtPoint({0, 0, l.shoveZ}, {0, 0.9f, 0});
+  float maxSeen = 0, minSigned = 10, maxSigned = -10;
+  for (int i = 0; i < 100; ++i) {
+    Steps(1);
+    Vec3 down = engine::Rotate(rb.Rotation(), {0, -1, 0});
+    float angle = std::acos(std::clamp(-down.y, -1.0f, 1.0f));
+    float signedAngle = std::atan2(-down.z, -down.y);  // about +x: positive swings the end to -z
+    maxSeen = std::max(maxSeen, angle);
+    minSigned = std::min(minSigned, signedAngle);
+    maxSigned = std::max(maxSigned, signedAngle);
+    // The pivot stays joined.
+    Vec3 pivot = rb.Position() + engine::Rotate(rb.Rotation(), {0, 0.5f, 0});
+    ASSERT_NEAR(Length(pivot - Vec3{0, 1.9f, 0}), 0.0f, 0.08f);
+  }
+  EXPECT_LT(maxSeen, l.maxAngle + 0.15f);  // Bullet's limits are slightly soft
+  EXPECT_GT(maxSeen, 0.2f);  // it did move
+  if (l.type == engine::JointType::Hinge) {
+    EXPECT_GT(minSigned, l.minAngle - 0.15f);  // never past the lower limit
+    EXPECT_LT(maxSigned, l.maxAngle + 0.15f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shoves, JointLimits,
+                         ::testing::Values(Limb{engine::JointType::ConeTwist, 6, 0.5f, 0},
+                                           Limb{engine::JointType::ConeTwist, -6, 0.5f, 0},
+                                           Limb{engine::JointType::Hinge, -6, 1.2f, 0},
+                                           Limb{engine::JointType::Hinge, 3, 1.2f, 0}));
+
+}  // namespace
+}  // namespace physicstest
