@@ -1,0 +1,39 @@
+// BehaviourProxy: the component on the dispatcher's hidden object. It turns the engine's
+// callbacks into raises of its handler lists and owns the SDK's sequences.
+#pragma once
+
+#include <engine/Component.h>
+#include <string_view>
+
+#include "Modules/Core/HandlerList.h"
+
+namespace tarsa {
+
+class BehaviourProxy final : public engine::Component {
+ public:
+  // [SECTION] Handler lists, in callback order of a run
+  HandlerList<> FirstFrameEvent;      // once, on the first frame after the component exists
+  HandlerList<bool> FocusChangedEvent;  // the application gained (true) or lost focus
+  HandlerList<bool> PauseChangedEvent;  // the system suspended (true) or resumed the application
+  HandlerList<> FrameEvent;           // every frame (nothing in the SDK adds to it)
+  HandlerList<> GuiPassEvent;         // every pass of the immediate-mode GUI
+  HandlerList<> LateFrameEvent;       // every frame, after all per-frame work
+  HandlerList<> DestroyedEvent;       // once, when the component is destroyed
+
+  // [SECTION] Engine callbacks
+  void Start() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool suspended) override;
+  void Update() override;
+  void OnGui() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  // A failing handler ends its raise (later handlers are skipped) and is reported on the
+  // engine log; the frame and the next raise go on as usual.
+  template <class... Args>
+  void RaiseGuarded(std::string_view list, const HandlerList<Args...>& handlers, Args... args);
+};
+
+}  // namespace tarsa
