@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/Log.h"
 
 namespace {
 using namespace engine;
@@ -128,4 +129,19 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
   EXPECT_EQ(Take().front(), "L.Start");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(LifecycleTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : engine::Component {
+    void Update() override { throw std::runtime_error("TarsaSDK must be initialized before use."); }
+  };
+  engine::LogCapture log;
+  engine->CreateObject("Bad")->AddComponent<Thrower>();
+  engine->CreateObject("Good")->AddComponent<Recorder>();
+  Frames(2);
+  EXPECT_TRUE(log.Contains("Update on 'Bad' failed: TarsaSDK must be initialized before use."));
+  auto calls = Take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "R.Update"), 2);
+}
 }  // namespace

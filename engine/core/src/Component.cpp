@@ -10,6 +10,7 @@ Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
+std::uint64_t Component::EngineSerial() const { return object_->GetEngine().Serial(); }
 
 const std::string& Component::TypeName() const {
   static const std::string none;

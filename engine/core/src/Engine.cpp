@@ -25,7 +25,17 @@ Engine& Engine::Current() {
 }
 Engine* Engine::CurrentOrNull() { return g_current; }
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+namespace {
+std::uint64_t g_nextSerial = 1;
+}  // namespace
+
+void Engine::ReportFailure(Component& c, const char* callback, const char* what) {
+  const std::string& type = c.TypeName();
+  Log::Error((type.empty() ? std::string("component") : type) + "." + callback + " on '" + c.Object().Name() +
+             "' failed: " + what);
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_nextSerial++) {
   if (g_current) throw std::logic_error("an engine is already running");
   g_current = this;
   RegisterCoreComponents();
@@ -88,7 +98,7 @@ void Engine::RemoveFromLists(Component* c) {
 void Engine::Awaken(Component& c) {
   if (c.awoken_ || c.destroyed_) return;
   c.awoken_ = true;
-  c.Awake();
+  Guarded(c, "Awake", [&] { c.Awake(); });
   if (c.enabled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) EnableCallbacks(c, true);
 }
 
@@ -96,9 +106,9 @@ void Engine::EnableCallbacks(Component& c, bool enable) {
   if (c.enableCalled_ == enable) return;
   c.enableCalled_ = enable;
   if (enable)
-    c.OnEnable();
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
   else
-    c.OnDisable();
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -159,7 +169,7 @@ void Engine::DestroyNow(GameObject* o) {
   for (auto& c : o->components_) {
     if (c->awoken_) {
       EnableCallbacks(*c, false);
-      c->OnDestroy();
+      Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
   for (Service* s : serviceOrder_) s->ObjectDestroyed(*o);
@@ -183,7 +193,7 @@ void Engine::ProcessDestroyQueue() {
       if (o->destroyed_) continue;  // goes with its object
       if (c->awoken_) {
         EnableCallbacks(*c, false);
-        c->OnDestroy();
+        Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
       }
       scheduler_->StopOwnedBy(c->id_);
       handles_.Retire(c->id_);
@@ -281,7 +291,7 @@ void Engine::SetFocus(bool hasFocus) {
   }
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
 }
 
 void Engine::SetSuspended(bool suspended) {
@@ -296,7 +306,7 @@ void Engine::SetSuspended(bool suspended) {
   }
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) c->OnApplicationPause(suspended);
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(suspended); });
 }
 
 void Engine::RunFixedSteps(double gameDelta) {
@@ -312,7 +322,7 @@ void Engine::RunFixedSteps(double gameDelta) {
     time_.time = time_.fixedTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
     for (Service* s : std::vector<Service*>(serviceOrder_)) s->FixedStep(engine::Time::kFixedDelta);
   }
   time_.inFixedStep = false;
@@ -340,16 +350,16 @@ void Engine::RunFrame() {
     Component* c = components_[i];
     if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
-      c->Start();
+      Guarded(*c, "Start", [&] { c->Start(); });
     }
   }
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
   scheduler_->Step();
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
 
   FlushStoreIfDue();
   if (AudioBackend* a = audio_.Backend()) a->Update(audio_);
@@ -358,7 +368,7 @@ void Engine::RunFrame() {
   gui_.BeginPass(input_);
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnGui();
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
   DrawRetainedUi();
   gui_.EndPass();
   if (backend_) backend_->EndFrame(*this);

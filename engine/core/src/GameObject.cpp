@@ -117,12 +117,13 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 // [SECTION] References
 
 GameObjectRef::GameObjectRef(GameObject* object)
-    : id_(object ? object->Id() : Handle{}), engine_(object ? &object->GetEngine() : nullptr) {}
+    : id_(object ? object->Id() : Handle{}), engineSerial_(object ? object->GetEngine().Serial() : 0) {}
 
 GameObject* GameObjectRef::Get() const {
-  if (!engine_ || Engine::CurrentOrNull() != engine_) return nullptr;
+  Engine* e = Engine::CurrentOrNull();
+  if (!e || e->Serial() != engineSerial_) return nullptr;
   // Like the object itself, a reference stays usable until the end of the frame that destroys it.
-  return static_cast<GameObject*>(engine_->Lookup(id_));
+  return static_cast<GameObject*>(e->Lookup(id_));
 }
 
 }  // namespace engine

@@ -54,7 +54,7 @@ void Binding::Invoke() const {
   for (auto& c : o->Components()) {
     if (c->Destroyed() || !type->isInstance(*c)) continue;
     auto m = type->methods.find(method);
-    if (m != type->methods.end()) m->second(*c, argument);
+    if (m != type->methods.end()) o->GetEngine().Guarded(*c, method.c_str(), [&] { m->second(*c, argument); });
     return;
   }
   Log::Warning("a button calls " + component + "." + method + " but '" + o->Name() + "' has no " + component);

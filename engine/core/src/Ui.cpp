@@ -39,7 +39,7 @@ Rect UiElement::ScreenRect() const {
 
 void UiButton::Click() {
   for (auto& b : onClick) b.Invoke();
-  for (auto& l : std::vector<std::function<void()>>(listeners)) l();
+  for (auto& l : std::vector<std::function<void()>>(listeners)) GetEngine().Guarded(*this, "onClick", l);
 }
 
 Color UiButton::CurrentColor() const {
@@ -52,7 +52,7 @@ Color UiButton::CurrentColor() const {
 void UiPointerTrigger::Fire(PointerTriggerType type, const PointerEventData& data) {
   for (auto& e : std::vector<Entry>(entries)) {
     if (e.type != type) continue;
-    if (e.callback) e.callback(data);
+    if (e.callback) GetEngine().Guarded(*this, "pointer trigger", [&] { e.callback(data); });
     for (auto& b : e.bindings) b.Invoke();
   }
 }

@@ -63,6 +63,7 @@ class Component {
   Transform& GetTransform() const;
   Engine& GetEngine() const;
   Handle Id() const { return id_; }
+  std::uint64_t EngineSerial() const;
   // The registered type name, or "" for a type that was never registered.
   const std::string& TypeName() const;
   bool Enabled() const { return enabled_; }

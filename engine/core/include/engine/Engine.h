@@ -69,6 +69,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   static Engine& Current();
   static Engine* CurrentOrNull();
+  // Distinct for every engine of the process, so a handle never outlives its engine.
+  std::uint64_t Serial() const { return serial_; }
 
   // [SECTION] Objects
   GameObject* CreateObject(std::string name);
@@ -166,6 +168,18 @@ class Engine {
   static void AddStartupHook(std::function<void(Engine&)> hook);
   void RunStartupHooks();
 
+  // Runs one callback of `c`; a failure is logged with the component and callback names and the
+  // loop goes on (services that call components, like physics contacts, use it too).
+  template <class F>
+  void Guarded(Component& c, const char* callback, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportFailure(c, callback, e.what());
+    }
+  }
+  void ReportFailure(Component& c, const char* callback, const char* what);
+
  private:
   friend class GameObject;
   friend class Component;
@@ -186,6 +200,7 @@ class Engine {
   void CompactLists();
 
   EngineConfig config_;
+  std::uint64_t serial_;
   HandleTable handles_;
   std::vector<GameObject*> objects_;            // creation order; null once destroyed
   std::vector<std::unique_ptr<GameObject>> owned_;
@@ -227,7 +242,7 @@ class Engine {
 template <class T>
 T* ComponentRef<T>::Get() const {
   Engine* e = Engine::CurrentOrNull();
-  return e && ptr_ && e->Lookup(id_) ? ptr_ : nullptr;
+  return e && ptr_ && e->Serial() == engineSerial_ && e->Lookup(id_) ? ptr_ : nullptr;
 }
 
 }  // namespace engine

@@ -143,7 +143,7 @@ class GameObjectRef {
 
  private:
   Handle id_{};
-  Engine* engine_ = nullptr;
+  std::uint64_t engineSerial_ = 0;  // which engine issued the handle: tests run several in turn
 };
 
 // A typed reference to a component that reads as null once the component is destroyed.
@@ -151,7 +151,8 @@ template <class T>
 class ComponentRef {
  public:
   ComponentRef() = default;
-  ComponentRef(T* component) : ptr_(component), id_(component ? component->Id() : Handle{}) {}  // NOLINT
+  ComponentRef(T* component)  // NOLINT: implicit on purpose, like a pointer
+      : ptr_(component), id_(component ? component->Id() : Handle{}), engineSerial_(component ? component->EngineSerial() : 0) {}
   T* Get() const;
   bool Alive() const { return Get() != nullptr; }
   explicit operator bool() const { return Alive(); }
@@ -160,6 +161,7 @@ class ComponentRef {
  private:
   T* ptr_ = nullptr;
   Handle id_{};
+  std::uint64_t engineSerial_ = 0;
 };
 
 }  // namespace engine
