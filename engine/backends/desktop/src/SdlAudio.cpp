@@ -19,6 +19,23 @@ SdlAudio::SdlAudio(Engine& engine, std::string assetsPath) : engine_(engine), as
   voices_.resize(32);
 }
 
+namespace {
+
+// No sound card and no sound server: asking the real drivers only fills the terminal with
+// their complaints, so the dummy driver is taken at once.
+bool NoSoundAnywhere() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || SDL_getenv("PULSE_SERVER")) return false;
+  if (fs::exists("/dev/snd", ec)) return false;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec)))
+    return false;
+  return true;
+}
+
+}  // namespace
+
 bool SdlAudio::OpenDevice() {
   auto tryOpen = [this]() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -28,6 +45,11 @@ bool SdlAudio::OpenDevice() {
     subsystem_ = false;
     return false;
   };
+  bool silentMachine = NoSoundAnywhere();
+  if (silentMachine) {
+    Log::Warning("audio: this machine has no sound device; using the silent dummy driver");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
   if (!tryOpen()) {
     std::string why = SDL_GetError();
     const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);

@@ -1,0 +1,195 @@
+// What the window shows: the demo scene's pixels under both GL dialects, the shadow modes,
+// GUI text alignment and material rotation, and the screenshot of a bounded run.
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "DesktopFixture.h"
+#include "engine/Gui.h"
+
+using namespace engine;
+using desktoptest::At;
+using desktoptest::DesktopRun;
+using desktoptest::Luma;
+using desktoptest::TestDef;
+
+namespace {
+
+// Where the box's left face throws its shadow on the ground, and a ground point no shadow reaches.
+Vec3 ShadowPoint(DesktopRun& run) {
+  Vec3 l = run.engine->Find("Sun")->GetTransform().Forward();
+  Vec3 p{-0.75f, 0.75f, 0};  // middle of the box's left face
+  return p + l * (p.y / -l.y);
+}
+constexpr Vec3 kLitGround{2.0f, 0, -3.0f};
+
+bool Reddish(Color c) { return c.r > 0.4f && c.r > c.g + 0.25f && c.r > c.b + 0.25f; }
+
+class DemoFrame : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
+  WindowDef def = TestDef();
+  def.preferGles = GetParam();
+  DesktopRun run(def);
+  ASSERT_EQ(run.backend->UsesGles(), GetParam()) << run.backend->GlVersion();
+  run.Frames(2);
+  const FrameImage& img = run.Frame();
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+
+  Color box = At(img, run.Project({0, 0.75f, -0.75f}));
+  EXPECT_TRUE(Reddish(box)) << box.r << " " << box.g << " " << box.b;
+  Color shadow = At(img, run.Project(ShadowPoint(run))), lit = At(img, run.Project(kLitGround));
+  EXPECT_GT(lit.g, lit.r) << "the ground is green";
+  EXPECT_LT(Luma(shadow), 0.6f * Luma(lit)) << "the box's shadow darkens the ground";
+  Color sky = img.Pixel(640, 4);
+  EXPECT_GT(sky.b, sky.r + 0.2f);
+
+  // The GUI button (top left) in its orange; the UI button (bottom right) in its blue.
+  const GuiDrawCall* button = run.engine->Gui().FindButton("Shadows: soft");
+  ASSERT_NE(button, nullptr);
+  Color orange = At(img, run.ToDrawable({button->rect.x + 6, button->rect.y + 6}));
+  EXPECT_NEAR(orange.r, 0.95f, 0.03f);
+  EXPECT_NEAR(orange.g, 0.55f, 0.03f);
+  EXPECT_NEAR(orange.b, 0.12f, 0.03f);
+  Color blue = img.Pixel(1280 - 40, 720 - 40);
+  EXPECT_GT(blue.b, 0.8f);
+  EXPECT_LT(blue.r, 0.3f);
+  // The label is drawn: dark text pixels somewhere in the button's middle row.
+  int dark = 0;
+  for (float x = button->rect.x; x < button->rect.x + button->rect.width; ++x)
+    dark += Luma(At(img, run.ToDrawable({x, button->rect.y + button->rect.height / 2}))) < 0.3f;
+  EXPECT_GT(dark, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DemoFrame, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OpenGLES3" : "OpenGL33"; });
+
+TEST(ShadowQuality, OffHardAndSoftEachDrawDifferently) {
+  DesktopRun run;
+  run.Frames(2);
+  auto frameWith = [&](ShadowQuality q) {
+    run.engine->Quality().shadows = q;
+    return run.Frame();
+  };
+  FrameImage soft = frameWith(ShadowQuality::All);
+  FrameImage hard = frameWith(ShadowQuality::HardOnly);
+  FrameImage off = frameWith(ShadowQuality::Disable);
+  Vec2 shadowAt = run.Project(ShadowPoint(run)), litAt = run.Project(kLitGround);
+
+  EXPECT_LT(Luma(At(hard, shadowAt)), 0.6f * Luma(At(hard, litAt)));
+  EXPECT_NEAR(Luma(At(off, shadowAt)), Luma(At(off, litAt)), 0.08f) << "no shadow once they are off";
+  auto differing = [](const FrameImage& a, const FrameImage& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4)
+      n += std::abs(int(a.rgba[i]) - int(b.rgba[i])) + std::abs(int(a.rgba[i + 1]) - int(b.rgba[i + 1])) > 24;
+    return n;
+  };
+  EXPECT_GT(differing(soft, off), 2000) << "shadows off changes the frame";
+  EXPECT_GT(differing(soft, hard), 20) << "soft shadows filter the edges hard ones leave sharp";
+}
+
+// Draws whatever a test asks for during the GUI pass.
+class GuiProbe : public Component {
+ public:
+  std::function<void(Gui&)> draw;
+  void OnGui() override { draw(GetEngine().Gui()); }
+};
+
+// The bounding box of bright pixels inside `r`.
+Rect BrightBounds(const FrameImage& img, Rect r) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1, y1 = -1;
+  for (int y = int(r.y); y < int(r.y + r.height); ++y)
+    for (int x = int(r.x); x < int(r.x + r.width); ++x)
+      if (Luma(img.Pixel(x, y)) > 0.5f) {
+        x0 = std::min(x0, float(x)), y0 = std::min(y0, float(y));
+        x1 = std::max(x1, float(x)), y1 = std::max(y1, float(y));
+      }
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+struct AlignCase {
+  TextAnchor anchor;
+  int column, row;  // -1 start, 0 centre, 1 end
+};
+
+TEST(GuiText, HonoursAlignmentPaddingAndSize) {
+  DesktopRun run(TestDef(), "");
+  const Rect box{100, 100, 600, 300};
+  const Padding pad{20, 30, 10, 40};
+  for (AlignCase c : {AlignCase{TextAnchor::UpperLeft, -1, -1}, AlignCase{TextAnchor::MiddleCenter, 0, 0},
+                      AlignCase{TextAnchor::LowerRight, 1, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    auto& probe = run.engine->CreateObject("Probe")->AddComponent<GuiProbe>();
+    probe.draw = [&](Gui& gui) {
+      GuiStyle s;
+      s.fontSize = 55;
+      s.padding = pad;
+      s.alignment = c.anchor;
+      s.background = {0, 0, 0, 1};
+      gui.Box(box, "HHH", s);
+    };
+    run.Frames(1);
+    Rect t = BrightBounds(run.Frame(), box);
+    ASSERT_GT(t.width, 0) << "text drawn";
+    EXPECT_NEAR(t.height, 55 * 0.72f, 6) << "cap height of a 55 px font";
+    float left = box.x + pad.left, right = box.x + box.width - pad.right;
+    float top = box.y + pad.top, bottom = box.y + box.height - pad.bottom;
+    if (c.column < 0) {
+      EXPECT_NEAR(t.x, left, 8);
+    }
+    if (c.column == 0) {
+      EXPECT_NEAR(t.x + t.width / 2, (left + right) / 2, 4);
+    }
+    if (c.column > 0) {
+      EXPECT_NEAR(t.x + t.width, right, 8);
+    }
+    // Capitals sit in the upper part of a line box of the font's size.
+    if (c.row < 0) {
+      EXPECT_NEAR(t.y, top + 55 * 0.22f, 8);
+    }
+    if (c.row > 0) {
+      EXPECT_NEAR(t.y + t.height, bottom - 55 * 0.22f, 10);
+    }
+    run.engine->Destroy(&probe.Object());
+    run.Frames(1);
+  }
+}
+
+TEST(GuiTexture, RotationAngleTurnsTheTexture) {
+  DesktopRun run(TestDef(), "");
+  float angle = 0;
+  run.engine->CreateObject("Probe")->AddComponent<GuiProbe>().draw = [&](Gui& gui) {
+    Material m;
+    m.texture = "builtin:white";
+    m.SetFloat("_RotationAngle", angle);
+    gui.DrawTexture({400, 200, 200, 200}, m);
+  };
+  run.Frames(1);
+  const FrameImage& square = run.Frame();
+  EXPECT_GT(Luma(square.Pixel(405, 205)), 0.9f) << "corner covered when upright";
+  angle = 45;
+  const FrameImage& diamond = run.Frame();
+  EXPECT_LT(Luma(diamond.Pixel(405, 205)), 0.3f) << "corner uncovered at 45 degrees";
+  EXPECT_GT(Luma(diamond.Pixel(500, 200 - 30)), 0.9f) << "a diamond tip pokes out above the rectangle";
+}
+
+TEST(Screenshot, BoundedRunWritesItsLastFrameAsPng) {
+  auto file = std::filesystem::temp_directory_path() / ("sb-shot-" + std::to_string(::getpid()) + ".png");
+  Options options;
+  options.frames = 3;
+  options.screenshot = file.string();
+  WindowDef def = WindowDefFromOptions(options);
+  def.pace = false;
+  DesktopRun run(def);
+  EXPECT_EQ(run.engine->Run(), 0);
+  EXPECT_EQ(run.backend->FramesPresented(), 3);
+  int w = 0, h = 0, n = 0;
+  ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &n)) << file;
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  std::filesystem::remove(file);
+}
+
+}  // namespace

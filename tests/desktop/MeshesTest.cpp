@@ -1,0 +1,58 @@
+// The primitives' geometry: unit sizes and outward, counter-clockwise faces (the renderer
+// culls by winding, so a wrong one would make faces vanish).
+#include <gtest/gtest.h>
+
+#include "Meshes.h"
+
+using namespace engine;
+using engine::desktop::BuildPrimitive;
+
+namespace {
+
+struct PrimitiveCase {
+  Primitive primitive;
+  Vec3 size;  // extent along x, y, z
+};
+
+std::string PrimitiveName(Primitive p) {
+  static const char* const names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane"};
+  return names[static_cast<int>(p)];
+}
+
+class PrimitiveShape : public ::testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(PrimitiveShape, HasUnitSizeAndOutwardCounterClockwiseFaces) {
+  auto mesh = BuildPrimitive(GetParam().primitive);
+  ASSERT_FALSE(mesh.indices.empty());
+  ASSERT_EQ(mesh.indices.size() % 3, 0u);
+  Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  for (const auto& v : mesh.vertices) {
+    lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
+    hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+    EXPECT_NEAR(Length(v.normal), 1, 1e-4f);
+  }
+  Vec3 size = hi - lo;
+  EXPECT_NEAR(size.x, GetParam().size.x, 1e-3f);
+  EXPECT_NEAR(size.y, GetParam().size.y, 1e-3f);
+  EXPECT_NEAR(size.z, GetParam().size.z, 1e-3f);
+  int checked = 0;
+  for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+    const auto& a = mesh.vertices[mesh.indices[i]];
+    const auto& b = mesh.vertices[mesh.indices[i + 1]];
+    const auto& c = mesh.vertices[mesh.indices[i + 2]];
+    Vec3 face = Cross(b.position - a.position, c.position - a.position);
+    if (Length(face) < 1e-7f) continue;  // the poles' degenerate slivers
+    ++checked;
+    ASSERT_GT(Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3 << " winds inwards";
+  }
+  EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, PrimitiveShape,
+    ::testing::Values(PrimitiveCase{Primitive::Box, {1, 1, 1}}, PrimitiveCase{Primitive::Sphere, {1, 1, 1}},
+                      PrimitiveCase{Primitive::Capsule, {1, 2, 1}}, PrimitiveCase{Primitive::Cylinder, {1, 2, 1}},
+                      PrimitiveCase{Primitive::Plane, {10, 0, 10}}),
+    [](const auto& info) { return PrimitiveName(info.param.primitive); });
+
+}  // namespace
