@@ -21,7 +21,8 @@ void RegisterPhysicsComponents() {
       .Field("freezeRotation", &RigidBody::freezeRotation)
       .Field("drag", &RigidBody::drag)
       .Field("angularDrag", &RigidBody::angularDrag)
-      .Field("continuous", &RigidBody::continuous);
+      .Field("continuous", &RigidBody::continuous)
+      .Field("startVelocity", &RigidBody::startVelocity);
   auto box = r.Register<BoxCollider>("BoxCollider");
   ColliderFields(box);
   box.Field("size", &BoxCollider::size);

@@ -28,6 +28,7 @@ class RigidBody : public Component {
   // Swept collision when the body moves more than half its size in one step, so fast small
   // bodies (projectiles) cannot pass through thin ones between two steps.
   bool continuous = true;
+  Vec3 startVelocity;  // the velocity the body is created with (launched objects in scenes)
 
   // [SECTION] Motion
   Vec3 Velocity() const;
@@ -54,6 +55,7 @@ class RigidBody : public Component {
   // True once the world has built the body (an enabled body on an active object).
   bool HasBody() const { return body_ != nullptr; }
 
+  void Awake() override { pendingVelocity_ = startVelocity; }
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -1,0 +1,70 @@
+// On-screen controls for touch screens, as retained-UI images on a Canvas:
+//   OnScreenJoystick  a thumb stick: Value() is where the held finger is, -1..1 on each axis
+//   OnScreenLookPad   a drag area: Delta() is how far the held finger moved this frame
+// A control takes the first touch (or mouse press, for the phone emulation and desktops) that
+// begins inside its rectangle and follows that pointer until it lifts, wherever it goes.
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Ui.h"
+
+namespace ragdoll {
+
+// Follows one pointer from a press inside `rect` until release.
+class PointerCapture {
+ public:
+  static constexpr int kNone = -2;
+  static constexpr int kMouse = -1;
+  // Updates from this frame's input; returns true while a pointer is held.
+  bool Track(const engine::Input& input, const engine::Rect& rect);
+  void Release() { pointer_ = kNone; }
+  bool Held() const { return pointer_ != kNone; }
+  engine::Vec2 Position() const { return position_; }
+  engine::Vec2 PressPosition() const { return pressedAt_; }
+  bool JustPressed() const { return justPressed_; }
+
+ private:
+  int pointer_ = kNone;
+  engine::Vec2 position_, pressedAt_;
+  bool justPressed_ = false;
+};
+
+class OnScreenJoystick : public engine::UiImage {
+ public:
+  float handleRange = 1.0f;  // share of the half-size the handle travels for a full value
+  float deadZone = 0.1f;     // values shorter than this read as 0
+  std::string handleSprite;  // "" draws a plain disc of handleColor
+  engine::Color handleColor{1, 1, 1, 0.8f};
+
+  engine::Vec2 Value() const { return value_; }  // x right, y up; length at most 1
+  bool Held() const { return capture_.Held(); }
+
+  void Update() override;
+  void OnGui() override;
+  void OnDisable() override;
+
+ private:
+  PointerCapture capture_;
+  engine::Vec2 value_;
+};
+
+class OnScreenLookPad : public engine::UiImage {
+ public:
+  float sensitivity = 1.0f;  // multiplies Delta()
+
+  engine::Vec2 Delta() const { return delta_; }  // reference-free screen pixels this frame, y down
+  bool Held() const { return capture_.Held(); }
+
+  OnScreenLookPad() { color = {1, 1, 1, 0}; }  // invisible by default: a drag area
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  PointerCapture capture_;
+  engine::Vec2 delta_;
+  engine::Vec2 last_;
+};
+
+}  // namespace ragdoll
