@@ -40,7 +40,8 @@ class Renderer {
   void Draw(Engine& engine, int width, int height);
   const FrameStats& Stats() const { return stats_; }
 
-  static constexpr int kShadowMapSize = 2048;
+  // Casters are fitted tightly (see Draw), so 1024 texels give the demo about 80 per metre.
+  static constexpr int kShadowMapSize = 1024;
 
  private:
   struct Mesh {

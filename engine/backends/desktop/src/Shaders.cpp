@@ -47,11 +47,20 @@ float Lit(float slope) {
   float bias = 0.0015 + 0.004 * (1.0 - slope);
   float depth = p.z - bias;
   if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth));
-  return sum / 9.0;
+  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
+  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
+  vec2 t = uShadowTexel;
+  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
+                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
+  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
+  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
+  return (corners + edges) / 9.0;
 }
 
 void main() {
