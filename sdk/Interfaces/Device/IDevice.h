@@ -1,0 +1,12 @@
+// IDevice: the game's view of the device (TarsaSDK::Device): kind, cursor and browser.
+#pragma once
+
+#include "Interfaces/Device/IDeviceBrowser.h"
+#include "Interfaces/Device/IDeviceCursorState.h"
+#include "Interfaces/Device/IDeviceInfoState.h"
+
+namespace tarsa {
+
+class IDevice : public IDeviceInfoState, public IDeviceCursorState, public IDeviceBrowser {};
+
+}  // namespace tarsa

@@ -1,0 +1,11 @@
+// ITime: the game's view of time (TarsaSDK::Time): the time scale and the date.
+#pragma once
+
+#include "Interfaces/Time/IDateTimeState.h"
+#include "Interfaces/Time/ITimeScaleState.h"
+
+namespace tarsa {
+
+class ITime : public ITimeScaleState, public IDateTimeState {};
+
+}  // namespace tarsa
