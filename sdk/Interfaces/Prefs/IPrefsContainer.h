@@ -1,0 +1,71 @@
+// IPrefsContainer: one named key/value container of saved preferences.
+//
+// [SECTION] Contract
+// - Reads return the stored value converted to the kind asked for, or `defaultValue` when the
+//   key is absent or the stored value cannot be read as that kind. Reading never writes.
+// - Writes change the in-memory map at once. With `important` set, a changed value makes the
+//   whole container go to storage before the call returns, and the call returns true. Every
+//   other case returns false: the result means "changed and written", not just "changed".
+// - Floats within 1e-6 of the stored value count as unchanged.
+// - DeleteKey and DeleteAll only change memory; storage follows with the next write.
+// - No operation throws for stored data it does not understand: the caller gets its default.
+//
+// GetObject and SetObject are templates over any type the JSON writer knows (an enumeration is
+// written as its integer); they reach the container through the two object hooks below.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace tarsa {
+
+class IPrefsContainer {
+ public:
+  virtual ~IPrefsContainer() = default;
+
+  // [SECTION] Typed values
+  virtual bool GetBool(const std::string& key, bool defaultValue) = 0;
+  virtual bool SetBool(const std::string& key, bool writeValue, bool important) = 0;
+  virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) = 0;
+  virtual bool SetInt(const std::string& key, std::int32_t writeValue, bool important) = 0;
+  virtual float GetFloat(const std::string& key, float defaultValue) = 0;
+  virtual bool SetFloat(const std::string& key, float writeValue, bool important) = 0;
+  virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+  virtual bool SetString(const std::string& key, const std::string& writeValue, bool important) = 0;
+
+  // The stored object of `key` parsed as T, or `defaultValue` when the key is absent or its
+  // text does not decode to a T.
+  template <class T>
+  T GetObject(const std::string& key, T defaultValue) {
+    T result = defaultValue;
+    ReadObject(key, [&result](const nlohmann::json& parsed) { result = parsed.get<T>(); });
+    return result;
+  }
+  // Stores `writeValue` as its compact JSON text (then encoded like a string).
+  template <class T>
+  bool SetObject(const std::string& key, const T& writeValue, bool important) {
+    // Invalid UTF-8 in a text member becomes U+FFFD instead of failing the whole write.
+    const std::string json = nlohmann::json(writeValue).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return SetObjectJson(key, json, important);
+  }
+
+  // [SECTION] Whole container
+  // Writes the whole container to storage unconditionally.
+  virtual void Save() = 0;
+  virtual bool HasKey(const std::string& key) = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+
+  // [SECTION] Object hooks (used by GetObject and SetObject)
+  // Decodes the stored object of `key` and hands the parsed JSON to `read`. False, with `read`
+  // not called or its failure swallowed, when the key is absent or the text does not decode,
+  // parse or convert.
+  virtual bool ReadObject(const std::string& key, const std::function<void(const nlohmann::json&)>& read) = 0;
+  // Stores an already serialised object text under `key`, like SetString does with a text.
+  virtual bool SetObjectJson(const std::string& key, const std::string& json, bool important) = 0;
+};
+
+}  // namespace tarsa
