@@ -1,0 +1,101 @@
+// Web requests: downloads run by libcurl on one worker thread (http, https and file URLs); the
+// main loop takes the results over once a frame, at the end of the frame, so a request reads
+// as done from one whole frame to the next and never changes under a running step.
+//
+//   auto request = engine::WebRequest::GetAssetBundle("https://example.org/level.zip");
+//   request->Send();
+//   co_await engine::WaitRequest{*request};
+//   if (request->Result() == engine::WebResult::Success) use(request->TakeAssetBundle());
+//
+// [SECTION] Results
+// - ConnectionError: the transfer failed (no server, refused, time-out, unreadable file, a
+//   scheme other than http, https and file).
+// - ProtocolError: the server answered with an HTTP status of 400 or more.
+// - DataProcessingError: the bytes arrived but are not what the request asked for (a bundle
+//   that is not a zip archive, a clip that is not audio of the asked format).
+// Destroying a request aborts its transfer; requests never outlive their worker's data.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Sequence.h"
+#include "engine/web/AssetBundle.h"
+#include "engine/web/AudioClip.h"
+
+namespace engine {
+
+enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+// "InProgress", "Success", "ConnectionError", "ProtocolError", "DataProcessingError".
+std::string_view WebResultName(WebResult result);
+
+// True for the URL schemes requests accept: http, https and file (case-insensitive).
+bool IsSupportedUrl(std::string_view url);
+// A file URL for a local path ("/a b/c.ogg" -> "file:///a%20b/c.ogg").
+std::string FileUrl(const std::string& path);
+
+namespace detail {
+struct WebJob;
+class WebWorker;
+}  // namespace detail
+
+class WebRequest {
+ public:
+  enum class Kind { Bytes, AssetBundle, AudioClip };
+
+  // [SECTION] Creating (nothing is transferred before Send)
+  static std::unique_ptr<WebRequest> Get(std::string url);
+  static std::unique_ptr<WebRequest> GetAssetBundle(std::string url);
+  // `urlOrPath` is a URL or a local file path; AudioType::Unknown lets the content decide.
+  static std::unique_ptr<WebRequest> GetAudioClip(std::string urlOrPath, AudioType type);
+
+  ~WebRequest();  // aborts a transfer still running
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  // Starts the transfer on the current engine's web worker. Sending twice does nothing.
+  void Send();
+  // Stops the transfer; the request then reads as done with a connection error.
+  void Abort();
+
+  // [SECTION] Reading (main thread)
+  const std::string& Url() const { return url_; }
+  Kind GetKind() const { return kind_; }
+  bool IsDone() const { return done_; }
+  WebResult Result() const { return result_; }
+  long ResponseCode() const { return responseCode_; }
+  const std::string& Error() const { return error_; }
+  const std::vector<std::uint8_t>& Data() const;
+  // The downloaded bundle or clip once the request succeeded (null otherwise). The request
+  // keeps it too until destroyed.
+  std::shared_ptr<AssetBundle> TakeAssetBundle() const;
+  std::shared_ptr<AudioClip> TakeAudioClip() const;
+
+  // Engine side: takes over the worker's result if the transfer has ended.
+  void Poll();
+
+ private:
+  WebRequest(std::string url, Kind kind, AudioType audioType);
+
+  std::string url_;
+  Kind kind_;
+  AudioType audioType_;
+  std::shared_ptr<detail::WebJob> job_;
+  std::shared_ptr<detail::WebWorker> worker_;
+  bool sent_ = false;
+  bool done_ = false;
+  WebResult result_ = WebResult::InProgress;
+  long responseCode_ = 0;
+  std::string error_;
+};
+
+// Resume on the first frame on which `request` reads as done.
+struct WaitRequest {
+  const WebRequest& request;
+  detail::WaitAwaiter operator co_await() const;
+};
+
+}  // namespace engine
