@@ -16,8 +16,10 @@
 // - The bus holds its subscribers strongly. A subscriber that unsubscribes itself while it is
 //   being called stays alive until the delivery is over.
 //
-// The operations are templates over a small virtual core, so a module can hold the bus by its
-// interface and still pay one indirect call per Publish, not a hash lookup.
+// The operations are templates over a small core: the base keeps an index of the lists by
+// type slot, so Publish through the interface is an array lookup and the subscribers' own
+// calls, with no hash and no extra indirect call. Implementations own the lists and decide
+// how they are created.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +47,10 @@ struct EventKey {
   std::size_t slot;
 };
 std::size_t NextEventSlot();
+// Inlined on purpose: after the first call this is one load and a predicted branch, where a
+// call would cost as much as the rest of a one-subscriber Publish.
 template <class T>
-const EventKey& EventKeyOf() {
+[[gnu::always_inline]] inline const EventKey& EventKeyOf() {
   static const EventKey key{typeid(T), NextEventSlot()};
   return key;
 }
@@ -98,8 +102,10 @@ class IEventAggregator {
   virtual ~IEventAggregator() = default;
 
   // Delivers `eventToPublish` to every subscriber of T; a type nobody subscribed to is dropped.
+  // Inlined into the publisher: the walk is a few instructions, and a call around it would
+  // cost as much as the delivery to one subscriber.
   template <class T>
-  void Publish(const T& eventToPublish);
+  [[gnu::always_inline]] inline void Publish(const T& eventToPublish);
   // Appends `subscriber` to T's list (no duplicate check). Throws MissingObjectError for null.
   template <class T>
   void Subscribe(std::shared_ptr<ISubscriber<T>> subscriber);
@@ -109,10 +115,21 @@ class IEventAggregator {
 
  protected:
   // The list of a type, or nullptr when the type was never subscribed to.
-  virtual detail::SubscriberListBase* FindList(const detail::EventKey& key) = 0;
-  // The list of a type, created by `make` on first use; lists are never removed.
-  virtual detail::SubscriberListBase& GetOrAddList(const detail::EventKey& key,
-                                                   std::unique_ptr<detail::SubscriberListBase> (*make)()) = 0;
+  detail::SubscriberListBase* FindList(const detail::EventKey& key) const {
+    return key.slot < bySlot_.size() ? bySlot_[key.slot] : nullptr;
+  }
+  // Creates the list of a new type with `make` and keeps it for the life of the bus; it is
+  // indexed with IndexList. Lists are never removed.
+  virtual detail::SubscriberListBase& AddList(const detail::EventKey& key,
+                                              std::unique_ptr<detail::SubscriberListBase> (*make)()) = 0;
+  void IndexList(const detail::EventKey& key, detail::SubscriberListBase* list) {
+    if (bySlot_.size() <= key.slot) bySlot_.resize(key.slot + 1, nullptr);
+    bySlot_[key.slot] = list;
+  }
+  void ClearIndex() { bySlot_.clear(); }
+
+ private:
+  std::vector<detail::SubscriberListBase*> bySlot_;
 };
 
 template <class T>
@@ -122,11 +139,14 @@ void IEventAggregator::Publish(const T& eventToPublish) {
   auto& list = static_cast<detail::SubscriberList<T>&>(*found);
   detail::DeliveryScope scope(list);
   const std::uint64_t version = list.version;
-  // By index: a handler that (wrongly) subscribes may grow the vector, and nothing of the old
-  // storage may be touched after the call returns and before the version check.
-  for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    list.entries[i]->OnEvent(eventToPublish);
-    if (list.version != version) detail::ThrowListChanged(list.type);
+  // While the version holds, the vector is untouched, so its storage can be walked directly.
+  // After a change nothing of it is read again: the walk ends at the check.
+  const std::shared_ptr<ISubscriber<T>>* entries = list.entries.data();
+  const std::size_t count = list.entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    entries[i]->OnEvent(eventToPublish);
+    if (list.version != version) [[unlikely]]
+      detail::ThrowListChanged(list.type);
   }
 }
 
@@ -137,7 +157,8 @@ void IEventAggregator::Subscribe(std::shared_ptr<ISubscriber<T>> subscriber) {
   auto make = []() -> std::unique_ptr<detail::SubscriberListBase> {
     return std::make_unique<detail::SubscriberList<T>>();
   };
-  auto& list = static_cast<detail::SubscriberList<T>&>(GetOrAddList(key, make));
+  detail::SubscriberListBase* found = FindList(key);
+  auto& list = static_cast<detail::SubscriberList<T>&>(found ? *found : AddList(key, make));
   list.entries.push_back(std::move(subscriber));
   ++list.version;
 }

@@ -27,22 +27,18 @@ void ThrowNullSubscriber(std::type_index type) {
 EventAggregator::~EventAggregator() {
   // Subscribers may unsubscribe from their destructors; let them find an empty bus rather than
   // a half-destroyed map.
+  ClearIndex();
   auto lists = std::move(subscribers);
   subscribers.clear();
-  bySlot_.clear();
 }
 
-detail::SubscriberListBase* EventAggregator::FindList(const detail::EventKey& key) {
-  return key.slot < bySlot_.size() ? bySlot_[key.slot] : nullptr;
-}
-
-detail::SubscriberListBase& EventAggregator::GetOrAddList(const detail::EventKey& key,
-                                                          std::unique_ptr<detail::SubscriberListBase> (*make)()) {
-  if (auto* list = FindList(key)) return *list;
+detail::SubscriberListBase& EventAggregator::AddList(const detail::EventKey& key,
+                                                     std::unique_ptr<detail::SubscriberListBase> (*make)()) {
   auto& owned = subscribers[key.type];
-  owned = make();
-  if (bySlot_.size() <= key.slot) bySlot_.resize(key.slot + 1, nullptr);
-  bySlot_[key.slot] = owned.get();
+  if (!owned) {
+    owned = make();
+    IndexList(key, owned.get());
+  }
   return *owned;
 }
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 #include "CoreInterfaces/IEventAggregator.h"
 
@@ -25,16 +24,14 @@ class EventAggregator final : public IEventAggregator {
   }
 
  protected:
-  detail::SubscriberListBase* FindList(const detail::EventKey& key) override;
-  detail::SubscriberListBase& GetOrAddList(const detail::EventKey& key,
-                                           std::unique_ptr<detail::SubscriberListBase> (*make)()) override;
+  detail::SubscriberListBase& AddList(const detail::EventKey& key,
+                                      std::unique_ptr<detail::SubscriberListBase> (*make)()) override;
 
  private:
-  // One list per record type, created on the first subscription and never removed.
-  std::unordered_map<std::type_index, std::unique_ptr<detail::SubscriberListBase>> subscribers;
-  // The same lists by the types' slot numbers: hashing a type_index hashes its mangled name,
+  // One list per record type, created on the first subscription and never removed. Publish
+  // finds them through the base's slot index: hashing a type_index hashes its mangled name,
   // which would cost more than the delivery it serves.
-  std::vector<detail::SubscriberListBase*> bySlot_;
+  std::unordered_map<std::type_index, std::unique_ptr<detail::SubscriberListBase>> subscribers;
 };
 
 }  // namespace tarsa
