@@ -150,12 +150,36 @@ std::string SerializationTools::ToValidUtf8(std::string_view bytes) {
 // [SECTION] Writer
 
 void SerializationTools::AppendJsonString(std::string& out, std::string_view text) {
-  // Keys and texts read back from a damaged record may hold bytes that are not UTF-8; written
-  // raw they would make the next load reject the whole record.
-  std::string repaired;
-  if (!IsValidUtf8(text)) text = repaired = ToValidUtf8(text);
+  // Printable ASCII other than '"' and '\\' is copied in stretches. Keys and texts read back
+  // from a damaged record may hold bytes that are not UTF-8; written raw they would make the
+  // next load reject the whole record, so they become U+FFFD on the way out.
+  static constexpr auto plain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return table;
+  }();
   out += '"';
-  for (const char c : text) {
+  std::size_t run = 0;  // start of the pending stretch that is copied unchanged
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (plain[c]) {
+      ++i;
+      continue;
+    }
+    if (c >= 0x80) {
+      const int length = Utf8Sequence(text, i);
+      if (length > 0) {
+        i += static_cast<std::size_t>(length);
+        continue;
+      }
+      out.append(text.substr(run, i - run));
+      out += kReplacement;
+      i += static_cast<std::size_t>(-length);
+      run = i;
+      continue;
+    }
+    out.append(text.substr(run, i - run));
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -164,17 +188,16 @@ void SerializationTools::AppendJsonString(std::string& out, std::string_view tex
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          static constexpr char hex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[(c >> 4) & 0xF];
-          out += hex[c & 0xF];
-        } else {
-          out += c;
-        }
+      default: {
+        static constexpr char hex[] = "0123456789abcdef";
+        out += "\\u00";
+        out += hex[(c >> 4) & 0xF];
+        out += hex[c & 0xF];
+      }
     }
+    run = ++i;
   }
+  out.append(text.substr(run));
   out += '"';
 }
 
