@@ -1,0 +1,46 @@
+// IRemoteStreaming: resources read from the application's streaming-assets folder, by a path
+// relative to it.
+#pragma once
+
+#include <engine/Resources.h>
+#include <engine/web/AudioClip.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Interfaces/Remote/IRemoteBundles.h"
+
+namespace tarsa {
+
+using AudioClipCallback = std::function<void(const std::shared_ptr<engine::AudioClip>&)>;
+using TextLinesCallback = std::function<void(const std::vector<std::string>&)>;
+// Textures and sprites are known to the engine by name.
+using TextureCallback = std::function<void(const std::string& textureName)>;
+using JsonCallback = std::function<void(const engine::Json&)>;
+
+class IRemoteStreaming {
+ public:
+  virtual ~IRemoteStreaming() = default;
+  // Loads a clip once per path; a second call while it loads is refused without callbacks.
+  virtual void ResolveStreamingAudioClip(const std::string& relativePath, AudioClipCallback onSuccess,
+                                         RemoteCallback onError) = 0;
+  virtual void ResolveStreamingText(const std::string& relativePath, TextLinesCallback onSuccess,
+                                    RemoteCallback onError) = 0;
+  virtual void ResolveStreamingTexture2D(const std::string& relativePath, TextureCallback onSuccess,
+                                         RemoteCallback onError) = 0;
+  virtual void ResolveStreamingSprite(const std::string& relativePath, TextureCallback onSuccess,
+                                      RemoteCallback onError) = 0;
+  virtual void ResolveStreamingJSON(const std::string& relativePath, JsonCallback onSuccess, RemoteCallback onError) = 0;
+
+  // The JSON value read as T (nlohmann conversion).
+  template <class T>
+  void ResolveStreamingJSON(const std::string& relativePath, std::function<void(const T&)> onSuccess,
+                            RemoteCallback onError) {
+    JsonCallback typed;
+    if (onSuccess) typed = [onSuccess = std::move(onSuccess)](const engine::Json& value) { onSuccess(value.get<T>()); };
+    ResolveStreamingJSON(relativePath, std::move(typed), std::move(onError));
+  }
+};
+
+}  // namespace tarsa
