@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CoreInterfaces/EnumNames.h"
+#include "Interfaces/Ads/IAds.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/EventDispatcher.h"
 #include "Modules/Core/MasterEvents.h"
