@@ -1,5 +1,8 @@
 // Process-wide settings for the desktop tests, applied before any test touches SDL.
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -8,6 +11,12 @@ namespace {
 const bool kVideoDriver = [] {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // SDL and the GL vendor library load the driver at run time and unload it again; pinning
+  // them keeps their code mapped until exit, so the sanitizer build can name (and skip) the
+  // few allocations the driver never frees.
+  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLESv2.so.2",
+                          "libglapi.so.0", "libgbm.so.1", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   return true;
 }();
 
