@@ -1,0 +1,33 @@
+// ISocials: sharing, suggestions, rating prompts, scores and leaderboards of the host platform.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Interfaces/Socials/IScoreTable.h"
+
+namespace tarsa {
+
+using Action = std::function<void()>;
+// Hands a platform's score table to its caller.
+using ScoreTableResolve = std::function<std::shared_ptr<IScoreTable>()>;
+
+class ISocials {
+ public:
+  virtual ~ISocials() = default;
+  virtual void ShareThisGame() = 0;
+  virtual void SuggestGames() = 0;
+  virtual void RequestGameRating() = 0;
+  // The player's score under `scoreTag`, or `defaultValue` when there is none.
+  virtual std::int32_t GetScore(const std::string& scoreTag, std::int32_t defaultValue) = 0;
+  virtual void SetScore(const std::string& scoreTag, std::int32_t scoreValue) = 0;
+  virtual void InvokeLeaderboard(const std::string& scoreTag) = 0;
+  // Asks for a leaderboard; the callbacks are kept for the platform's answer (absent: none).
+  virtual void GetScoreTable(const std::string& scoreTag, std::int32_t leadingPlayers, bool includePlayer,
+                             std::int32_t playersAround, ScoreTableResolve onScoreTableResolve,
+                             Action onScoreTableError) = 0;
+};
+
+}  // namespace tarsa
