@@ -1,0 +1,43 @@
+// IPayments: sells products (in-app purchases) and delivers them.
+//
+// A callback is a parameterless action that may be empty; it is called only when set.
+// GetProductData answers null for a product the catalogue does not know.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "Interfaces/Payments/IFetchData.h"
+#include "Interfaces/Payments/IPaymentsState.h"
+#include "Interfaces/Payments/IProductData.h"
+
+namespace tarsa {
+
+using Action = std::function<void()>;
+using FetchSuccess = std::function<void(std::shared_ptr<IFetchData>)>;
+
+class IPayments : public IPaymentsState {
+ public:
+  // Asks the store for its purchases; with `consume`, every product of the products template
+  // is then delivered as often as it was bought and not yet delivered.
+  virtual void Fetch(bool consume) = 0;
+  // Asks the store for its purchases and hands the result to `onFetchSuccess`.
+  virtual void Fetch(FetchSuccess onFetchSuccess) = 0;
+  // Any callable taking the fetch data. Without it a lambda without captures would be as good
+  // a match for Fetch(bool), through its function pointer, as for the delegate form.
+  template <class F>
+    requires(std::is_invocable_v<F&, std::shared_ptr<IFetchData>> && !std::is_same_v<std::decay_t<F>, FetchSuccess>)
+  void Fetch(F&& onFetchSuccess) {
+    Fetch(FetchSuccess(std::forward<F>(onFetchSuccess)));
+  }
+  // Buys a product; it is delivered through the products template.
+  virtual void Purchase(const std::string& productTag, Action onError) = 0;
+  // Buys a product; it is delivered by calling `onSuccess`.
+  virtual void Purchase(const std::string& productTag, Action onSuccess, Action onError) = 0;
+  virtual bool IsAlreadyPurchased(const std::string& productTag) const = 0;
+  virtual std::shared_ptr<IProductData> GetProductData(const std::string& productTag) const = 0;
+};
+
+}  // namespace tarsa
