@@ -3,7 +3,6 @@
 #pragma once
 
 #include <engine/Component.h>
-#include <string_view>
 
 #include "Modules/Core/HandlerList.h"
 
@@ -21,6 +20,8 @@ class BehaviourProxy final : public engine::Component {
   HandlerList<> DestroyedEvent;       // once, when the component is destroyed
 
   // [SECTION] Engine callbacks
+  // A failing handler ends its raise and the error leaves the callback; the engine logs it with
+  // the component and callback names and the frame goes on, so the next raise starts afresh.
   void Start() override;
   void OnApplicationFocus(bool hasFocus) override;
   void OnApplicationPause(bool suspended) override;
@@ -28,12 +29,6 @@ class BehaviourProxy final : public engine::Component {
   void OnGui() override;
   void LateUpdate() override;
   void OnDestroy() override;
-
- private:
-  // A failing handler ends its raise (later handlers are skipped) and is reported on the
-  // engine log; the frame and the next raise go on as usual.
-  template <class... Args>
-  void RaiseGuarded(std::string_view list, const HandlerList<Args...>& handlers, Args... args);
 };
 
 }  // namespace tarsa

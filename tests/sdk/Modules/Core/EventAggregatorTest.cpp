@@ -164,7 +164,9 @@ TEST_F(EventAggregatorTest, ChangingAnotherTypesListDuringDeliveryIsAllowed) {
 TEST_F(EventAggregatorTest, SelfRemovalDuringDeliveryKeepsTheSubscriberAliveUntilTheWalkEnds) {
   std::weak_ptr<Recorder> watch;
   {
-    auto a = Make("a");
+    // Its own allocation (not make_shared), so the memory goes the moment the object dies and
+    // a use after that is caught.
+    std::shared_ptr<Recorder> a(new Recorder("a", journal));
     a->onPing = [this, raw = a.get()](const Ping&) { bus.Unsubscribe<Ping>(*raw); };
     watch = a;
     bus.Subscribe<Ping>(a);

@@ -194,7 +194,11 @@ TEST_F(DispatcherTest, AFailingHandlerIsLoggedAndTheNextRaiseStartsAgain) {
   engine::LogCapture capture;
   Frames(2);
   EXPECT_TRUE(journal.empty()) << "later handlers are skipped in every failing raise";
-  EXPECT_EQ(capture.Texts(), (std::vector<std::string>(2, "BehaviourProxy: a GuiPass handler failed: bad failed")));
+  ASSERT_EQ(capture.Lines().size(), 2u) << "one report per failing raise";
+  for (const auto& line : capture.Lines()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Error);
+    EXPECT_NE(line.text.find("bad failed"), std::string::npos) << line.text;
+  }
 }
 
 TEST_F(DispatcherTest, FirstFrameOnceAndDestroyedAtShutdown) {
