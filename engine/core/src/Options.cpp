@@ -54,7 +54,7 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
     } else {
       bool known = false;
       for (auto& spec : gameOptions)
-        if (spec.name == name) {
+        if (spec.name.substr(0, spec.name.find('[')) == name) {  // "--autoplay[=idle]" is named "--autoplay"
           o.extra[name] = hasInline ? inlineValue : "";
           known = true;
         }
