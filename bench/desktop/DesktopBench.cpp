@@ -45,26 +45,33 @@ struct DemoRun {
 };
 
 // Arguments: phone (0 desktop 1280 x 720, 1 phone 1080 x 1920), shadow quality (0 off, 1 hard,
-// 2 soft), OpenGL ES (0, 1).
+// 2 soft), moving (1: a caster turns every frame, so the shadow map is redrawn every frame),
+// OpenGL ES (0, 1).
 void DemoFrame(benchmark::State& state) {
   bool phone = state.range(0) != 0;
   auto shadows = static_cast<ShadowQuality>(state.range(1));
-  DemoRun run(1280, 720, phone, state.range(2) != 0);
+  bool moving = state.range(2) != 0;
+  DemoRun run(1280, 720, phone, state.range(3) != 0);
   run.engine->Quality().shadows = shadows;
+  Transform& pill = run.engine->Find("Pill")->GetTransform();
   for (int i = 0; i < 10; ++i) run.engine->RunFrame();  // fonts baked, shaders warm
-  for (auto _ : state) run.engine->RunFrame();
+  float angle = 0;
+  for (auto _ : state) {
+    if (moving) pill.localRotation = AxisAngle({0, 1, 0}, angle += 0.02f);
+    run.engine->RunFrame();
+  }
   // Real time: most of the work runs on the GL driver's threads, not this one.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(std::string(phone ? "1080x1920" : "1280x720") + " shadows " +
                  (shadows == ShadowQuality::Disable ? "off" : shadows == ShadowQuality::HardOnly ? "hard" : "soft") +
-                 (run.backend->UsesGles() ? " GLES3" : " GL3.3"));
+                 (moving ? " moving" : " static") + (run.backend->UsesGles() ? " GLES3" : " GL3.3"));
 }
 
 BENCHMARK(DemoFrame)
-    ->ArgNames({"phone", "shadows", "gles"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0}})
-    ->Args({0, 2, 1})
-    ->Args({1, 2, 1})
+    ->ArgNames({"phone", "shadows", "moving", "gles"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}, {0}})
+    ->Args({0, 2, 1, 1})
+    ->Args({1, 2, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);

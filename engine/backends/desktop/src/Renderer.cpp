@@ -215,11 +215,14 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     // Fit an orthographic light frustum around every shadow caster.
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
     int casters = 0;
+    std::vector<float> key{lightDir.x, lightDir.y, lightDir.z};
     for (MeshRenderer* r : renderers) {
       if (!r->castShadows || r->primitive == Primitive::Plane) continue;
       const Transform& t = r->GetTransform();
       Vec3 p = t.Position();
       Vec3 s = t.localScale;
+      Quat q = t.Rotation();
+      key.insert(key.end(), {static_cast<float>(r->primitive), p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
       float reach = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) *
                     (r->primitive == Primitive::Box ? 0.87f : 1.0f);
       lo = {std::min(lo.x, p.x - reach), std::min(lo.y, p.y - reach), std::min(lo.z, p.z - reach)};
@@ -238,7 +241,13 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       Mat4 lightView = ViewLookingAlong(center - lightDir * (radius * 2), lightDir);
       lightViewProj = Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4) * lightView;
       SetShadowFilter(shadows);
-      DrawShadowMap(engine, lightViewProj);
+      // The map only changes when the light or a caster does. Reusing it also spares a software
+      // renderer the stall of finishing one pass before the next samples it.
+      if (key != shadowKey_) {
+        DrawShadowMap(engine, lightViewProj);
+        shadowKey_ = std::move(key);
+        stats_.shadowMapDrawn = true;
+      }
       glViewport(0, 0, width, height);
     }
   }

@@ -27,6 +27,7 @@ struct FrameStats {
   ShadowQuality shadows = ShadowQuality::Disable;
   int meshes = 0;
   int shadowCasters = 0;
+  bool shadowMapDrawn = false;  // false when the last frame's map was still good
 };
 
 class Renderer {
@@ -71,6 +72,7 @@ class Renderer {
   ShadowQuality filter_ = ShadowQuality::Disable;
   FrameStats stats_;
   std::vector<ColorVertex> scratch_;
+  std::vector<float> shadowKey_;  // light and casters the shadow map was drawn for
 };
 
 }  // namespace engine::desktop
