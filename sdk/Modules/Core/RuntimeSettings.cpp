@@ -48,4 +48,10 @@ RuntimeSettings RuntimeSettings::FromJson(const engine::Json& data, const std::s
   return s;
 }
 
+std::shared_ptr<RuntimeSettings> RuntimeSettings::Load(engine::Resources& resources, const std::string& path) {
+  const engine::Record* record = resources.Load(path);
+  if (!record) return nullptr;
+  return std::make_shared<RuntimeSettings>(FromJson(record->data, record->file));
+}
+
 }  // namespace tarsa

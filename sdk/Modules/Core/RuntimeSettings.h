@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <engine/Resources.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct RuntimeSettings {
   // Reads a record; fields it leaves out keep the defaults above. Throws engine::DataError
   // naming `file` and the field.
   static RuntimeSettings FromJson(const engine::Json& data, const std::string& file);
+  // The record at resource `path` ("TarsaSDK/RuntimeSettings"), or nullptr when there is none.
+  static std::shared_ptr<RuntimeSettings> Load(engine::Resources& resources, const std::string& path);
 };
 
 }  // namespace tarsa

@@ -213,6 +213,15 @@ TEST_F(SettingsFiles, BootstrapLoadsItsAssetsRecordByPath) {
   EXPECT_EQ(style.textColor, (engine::Color{1, 0, 0, 1}));
 }
 
+TEST_F(SettingsFiles, RuntimeSettingsLoadByResourcePath) {
+  Write("TarsaSDK/RuntimeSettings", R"({"kind": "RuntimeSettings", "EditorAdblockDetected": true})");
+  auto resources = Resources();
+  auto settings = RuntimeSettings::Load(resources, "TarsaSDK/RuntimeSettings");
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(settings->EditorAdblockDetected);
+  EXPECT_EQ(RuntimeSettings::Load(resources, "TarsaSDK/Missing"), nullptr);
+}
+
 TEST_F(SettingsFiles, MissingRecordsAreReported) {
   auto resources = Resources();
   EXPECT_EQ(BootstrapSettings::Load(resources, "TarsaSDK/BootstrapSettings"), nullptr);
