@@ -2,6 +2,7 @@
 // values and error texts, the score table text, and the surviving "JSCallbacks" object.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "../../engine/EngineFixture.h"
@@ -60,7 +61,7 @@ class JSCallbacksTest : public enginetest::EngineFixture {
   // The error text of a call that must fail with invalid_argument.
   std::string FailureOf(Operation op, const JSCallbacks::EventValue& value) {
     try {
-      (callbacks->*op)(value);
+      std::invoke(op, callbacks, value);
     } catch (const std::invalid_argument& e) {
       return e.what();
     }
@@ -105,7 +106,7 @@ TEST_F(JSCallbacksTest, EveryValueBecomesOneRecord) {
   for (const Translation& t : table) {
     SCOPED_TRACE(std::string(t.value) + " -> " + t.record);
     records->journal.clear();
-    (callbacks->*t.op)(t.value);
+    std::invoke(t.op, callbacks, JSCallbacks::EventValue(t.value));
     EXPECT_EQ(records->journal, Journal{t.record});
   }
 }
