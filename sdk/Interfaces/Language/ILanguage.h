@@ -1,0 +1,19 @@
+// ILanguage: the SDK's one current display language.
+#pragma once
+
+#include "Interfaces/Language/LanguageType.h"
+
+namespace tarsa {
+
+class ILanguageState {
+ public:
+  virtual ~ILanguageState() = default;
+  // Worked out on every call: the player's stored choice, else the device's language.
+  virtual LanguageType Current() = 0;
+  // Stores the choice and announces it (also when it equals the current language).
+  virtual void SetCurrent(LanguageType language) = 0;
+};
+
+class ILanguage : public ILanguageState {};
+
+}  // namespace tarsa
