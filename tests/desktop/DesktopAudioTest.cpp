@@ -72,6 +72,8 @@ TEST(SdlAudio, ListenerPauseHoldsTheSoundAndDestroyingTheSourceEndsIt) {
   AudioSource& s = run.Source("sounds/beep.wav");
   s.loop = true;
   s.Play();
+  // SDL_mixer stamps a pause with the tick count, and a pause stamped at tick 0 reads as none.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   run.engine->Audio().listener.pause = true;
   run.audio->Update(run.engine->Audio());
   EXPECT_EQ(Mix_Paused(s.voice), 1);

@@ -90,6 +90,19 @@ TEST(ShadowQuality, OffHardAndSoftEachDrawDifferently) {
   EXPECT_GT(differing(soft, hard), 20) << "soft shadows filter the edges hard ones leave sharp";
 }
 
+TEST(ShadowQuality, ShadowFollowsAMovedCaster) {
+  DesktopRun run;
+  run.Frames(2);
+  Vec3 before = ShadowPoint(run);
+  Vec2 litAt = run.Project(kLitGround);
+  run.engine->Find("Crate")->GetTransform().localPosition.x += 3;
+  run.Frames(1);  // moving shadows may trail by a frame, never more
+  const FrameImage& img = run.Frame();
+  Vec2 oldAt = run.Project(before), newAt = run.Project(before + Vec3{3, 0, 0});
+  EXPECT_NEAR(Luma(At(img, oldAt)), Luma(At(img, litAt)), 0.08f) << "the old shadow is gone";
+  EXPECT_LT(Luma(At(img, newAt)), 0.6f * Luma(At(img, litAt))) << "the shadow moved with the box";
+}
+
 // Draws whatever a test asks for during the GUI pass.
 class GuiProbe : public Component {
  public:

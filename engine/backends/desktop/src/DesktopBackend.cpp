@@ -241,7 +241,9 @@ double DesktopBackend::BeginFrame(Engine& engine) {
     }
     if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.SetSuspended(true);
     if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetSuspended(false);
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) {
+    // F11 toggles fullscreen; the phone keeps its portrait window (stretched it would no longer
+    // be the 1080 x 1920 screen it stands for).
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !m.Phone()) {
       m.window->ToggleFullscreen();
       m.UpdateScreen(engine);
     }

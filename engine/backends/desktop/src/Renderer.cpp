@@ -75,22 +75,24 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
   glBindVertexArray(0);
 
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (ShadowMap& map : shadowMaps_) {
+    glGenTextures(1, &map.texture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &map.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
+    // A depth-only target: no colour is written or read (ES 3.0 has glDrawBuffers, not glDrawBuffer).
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+  }
   SetShadowFilter(ShadowQuality::HardOnly);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  // A depth-only target: no colour is written or read (ES 3.0 has glDrawBuffers, not glDrawBuffer).
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -103,8 +105,10 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteBuffers(1, &dynamicVbo_);
-  glDeleteFramebuffers(1, &shadowFbo_);
-  glDeleteTextures(1, &shadowTexture_);
+  for (ShadowMap& map : shadowMaps_) {
+    glDeleteFramebuffers(1, &map.fbo);
+    glDeleteTextures(1, &map.texture);
+  }
   for (Program* p : {&lit_, &depth_, &color_, &sky_}) glDeleteProgram(p->id);
 }
 
@@ -114,9 +118,11 @@ void Renderer::SetShadowFilter(ShadowQuality quality) {
   // Linear filtering of a comparison sampler blends four depth tests per tap; with the 3 x 3
   // taps of the soft mode that gives smooth penumbrae. Hard shadows take exactly one test.
   GLint f = quality == ShadowQuality::All ? GL_LINEAR : GL_NEAREST;
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  for (ShadowMap& map : shadowMaps_) {
+    glBindTexture(GL_TEXTURE_2D, map.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  }
 }
 
 void Renderer::DrawSky(const Color& top, const Color& horizon) {
@@ -130,8 +136,12 @@ void Renderer::DrawSky(const Color& top, const Color& horizon) {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawShadowMap(Engine& engine, const Mat4& lightViewProj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+void Renderer::DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj) {
+  map.key = std::move(key);
+  map.lightViewProj = lightViewProj;
+  map.drawn = true;
+  stats_.shadowMapDrawn = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -211,6 +221,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   auto renderers = engine.FindComponents<MeshRenderer>();
   ShadowQuality shadows = lights.empty() ? ShadowQuality::Disable : engine.Quality().shadows;
   Mat4 lightViewProj;
+  GLuint sampledMap = 0;
   if (shadows != ShadowQuality::Disable) {
     // Fit an orthographic light frustum around every shadow caster.
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -241,13 +252,16 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       Mat4 lightView = ViewLookingAlong(center - lightDir * (radius * 2), lightDir);
       lightViewProj = Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4) * lightView;
       SetShadowFilter(shadows);
-      // The map only changes when the light or a caster does. Reusing it also spares a software
-      // renderer the stall of finishing one pass before the next samples it.
-      if (key != shadowKey_) {
-        DrawShadowMap(engine, lightViewProj);
-        shadowKey_ = std::move(key);
-        stats_.shadowMapDrawn = true;
+      // A map is drawn only when the light or a caster changed (see shadowMaps_).
+      ShadowMap& current = shadowMaps_[static_cast<std::size_t>(currentMap_)];
+      sampledMap = current.texture;
+      if (!current.drawn) {
+        DrawShadowMap(engine, current, std::move(key), lightViewProj);  // the first: drawn and used at once
+      } else if (key != current.key) {
+        currentMap_ = 1 - currentMap_;
+        DrawShadowMap(engine, shadowMaps_[static_cast<std::size_t>(currentMap_)], std::move(key), lightViewProj);
       }
+      lightViewProj = current.lightViewProj;
       glViewport(0, 0, width, height);
     }
   }
@@ -268,7 +282,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glUniform1i(lit_.Uniform("uAlbedo"), 0);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, sampledMap ? sampledMap : shadowMaps_[0].texture);
   glActiveTexture(GL_TEXTURE0);
   GLint uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix"), uColor = lit_.Uniform("uColor");
   GLint uUseTexture = lit_.Uniform("uUseTexture"), uShadowMode = lit_.Uniform("uShadowMode");

@@ -53,13 +53,19 @@ class Renderer {
     GLuint id = 0;
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
   };
+  struct ShadowMap {
+    GLuint texture = 0, fbo = 0;
+    std::vector<float> key;  // light and casters it was drawn for
+    Mat4 lightViewProj;
+    bool drawn = false;
+  };
   struct ColorVertex {
     Vec3 position;
     Color color;
   };
 
   void DrawSky(const Color& top, const Color& horizon);
-  void DrawShadowMap(Engine& engine, const Mat4& lightViewProj);
+  void DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj);
   void DrawDynamic(const std::vector<ColorVertex>& vertices, const Mat4& viewProj);
   void SetShadowFilter(ShadowQuality quality);
 
@@ -68,11 +74,14 @@ class Renderer {
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
-  GLuint shadowTexture_ = 0, shadowFbo_ = 0;
   ShadowQuality filter_ = ShadowQuality::Disable;
   FrameStats stats_;
   std::vector<ColorVertex> scratch_;
-  std::vector<float> shadowKey_;  // light and casters the shadow map was drawn for
+  // Two maps: while casters move, a frame samples the map the previous frame drew and draws the
+  // other, so no pass waits for the one before it (a software renderer would stall on that).
+  // Moving shadows lag one frame; still ones are exact.
+  std::array<ShadowMap, 2> shadowMaps_{};
+  int currentMap_ = 0;
 };
 
 }  // namespace engine::desktop
