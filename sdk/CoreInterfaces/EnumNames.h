@@ -102,10 +102,10 @@ consteval bool AllDistinct(const std::array<EnumEntry<E>, N>& table) {
 // Declares the name table of enumeration `E`, in E's own namespace so lookup finds it. The
 // arguments are the value names in declaration order; each is written once and checked by the
 // compiler against the enumeration.
-#define TARSA_ENUM_NAMES(E, ...)                                                               \
-  inline constexpr auto kNamesOf##E = ::tarsa::detail::MakeEnumTable<E>(#__VA_ARGS__, [] {     \
-    using enum E;                                                                              \
-    return std::array{__VA_ARGS__};                                                            \
-  }());                                                                                        \
+#define TARSA_ENUM_NAMES(E, ...)                                                                 \
+  inline constexpr auto kNamesOf##E = ::tarsa::detail::MakeEnumTable<E>(#__VA_ARGS__, [] {       \
+    using enum E;                                                                                \
+    return std::array{__VA_ARGS__};                                                              \
+  }());                                                                                          \
   static_assert(::tarsa::detail::AllDistinct(kNamesOf##E), "a value or name of " #E " repeats"); \
   constexpr std::span<const ::tarsa::EnumEntry<E>> EnumEntries(E) { return kNamesOf##E; }

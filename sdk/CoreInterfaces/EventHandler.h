@@ -24,7 +24,7 @@ class EventHandler {
   // A member operation of an object the caller keeps alive (it removes the handler before the
   // object dies, typically in its destructor).
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   static EventHandler Bind(T* object, M operation) {
     EventHandler h(MostDerived(object), operation);
     h.call_ = [object, operation](Args... args) { (object->*operation)(args...); };
@@ -32,7 +32,7 @@ class EventHandler {
   }
   // A member operation of a shared object; the handler holds it.
   template <class T, class M>
-    requires std::is_member_function_pointer_v<M>
+  requires std::is_member_function_pointer_v<M>
   static EventHandler Bind(std::shared_ptr<T> object, M operation) {
     EventHandler h(MostDerived(object.get()), operation);
     h.owner_ = object;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <engine/Sequence.h>
+
 #include <functional>
 
 #include "CoreInterfaces/EventHandler.h"

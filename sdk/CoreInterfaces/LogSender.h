@@ -14,12 +14,10 @@ class LogSender {
   // Implicit on purpose: senders pass `this` (or the module's shared pointer) where a sender
   // is expected.
   template <class T>
-    requires std::is_class_v<T>
-  LogSender(const T* object)  // NOLINT
+  requires std::is_class_v<T> LogSender(const T* object)  // NOLINT
       : type_(object ? &typeid(*object) : nullptr) {}
   template <class T>
-    requires std::is_class_v<T>
-  LogSender(const std::shared_ptr<T>& object)  // NOLINT
+  requires std::is_class_v<T> LogSender(const std::shared_ptr<T>& object)  // NOLINT
       : LogSender(object.get()) {}
 
   bool Present() const { return type_ != nullptr; }

@@ -10,8 +10,7 @@ namespace {
 
 std::string Demangle(const char* mangled) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   // A name the demangler cannot read is still better shown raw than not at all.
   return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }

@@ -11,13 +11,13 @@ namespace tarsa {
 class BehaviourProxy final : public engine::Component {
  public:
   // [SECTION] Handler lists, in callback order of a run
-  HandlerList<> FirstFrameEvent;      // once, on the first frame after the component exists
+  HandlerList<> FirstFrameEvent;        // once, on the first frame after the component exists
   HandlerList<bool> FocusChangedEvent;  // the application gained (true) or lost focus
   HandlerList<bool> PauseChangedEvent;  // the system suspended (true) or resumed the application
-  HandlerList<> FrameEvent;           // every frame (nothing in the SDK adds to it)
-  HandlerList<> GuiPassEvent;         // every pass of the immediate-mode GUI
-  HandlerList<> LateFrameEvent;       // every frame, after all per-frame work
-  HandlerList<> DestroyedEvent;       // once, when the component is destroyed
+  HandlerList<> FrameEvent;             // every frame (nothing in the SDK adds to it)
+  HandlerList<> GuiPassEvent;           // every pass of the immediate-mode GUI
+  HandlerList<> LateFrameEvent;         // every frame, after all per-frame work
+  HandlerList<> DestroyedEvent;         // once, when the component is destroyed
 
   // [SECTION] Engine callbacks
   // A failing handler ends its raise and the error leaves the callback; the engine logs it with

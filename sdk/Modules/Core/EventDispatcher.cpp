@@ -45,12 +45,10 @@ void EventDispatcher::StopSequence(SequenceHandle handle) {
 
 // Once the proxy is gone (at shutdown) its lists are gone too: adding is an error, while
 // removing, which modules do from their destructors, has nothing left to do.
-#define TARSA_DISPATCH_LIST(Name, List, ...)                                            \
-  void EventDispatcher::Add##Name(EventHandler<__VA_ARGS__> handler) {                 \
-    RequireProxy().List.Add(std::move(handler));                                       \
-  }                                                                                    \
-  void EventDispatcher::Remove##Name(const EventHandler<__VA_ARGS__>& handler) {       \
-    if (BehaviourProxy* live = proxy.Get()) live->List.Remove(handler);                \
+#define TARSA_DISPATCH_LIST(Name, List, ...)                                                                          \
+  void EventDispatcher::Add##Name(EventHandler<__VA_ARGS__> handler) { RequireProxy().List.Add(std::move(handler)); } \
+  void EventDispatcher::Remove##Name(const EventHandler<__VA_ARGS__>& handler) {                                      \
+    if (BehaviourProxy* live = proxy.Get()) live->List.Remove(handler);                                               \
   }
 TARSA_DISPATCH_LIST(FirstFrame, FirstFrameEvent)
 TARSA_DISPATCH_LIST(GuiPass, GuiPassEvent)

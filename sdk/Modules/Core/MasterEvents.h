@@ -84,9 +84,12 @@ struct OverlayMasterEvent {
   static const OverlayMasterEvent interstitialLoading, countdownBeforePause, countdownAfterPause, rewardedLoading,
       productPurchaseLoading;
 };
-inline constexpr OverlayMasterEvent OverlayMasterEvent::interstitialLoading{EventSource::Interstitial, EventType::Loading};
-inline constexpr OverlayMasterEvent OverlayMasterEvent::countdownBeforePause{EventSource::Countdown, EventType::BeforePause};
-inline constexpr OverlayMasterEvent OverlayMasterEvent::countdownAfterPause{EventSource::Countdown, EventType::AfterPause};
+inline constexpr OverlayMasterEvent OverlayMasterEvent::interstitialLoading{EventSource::Interstitial,
+                                                                            EventType::Loading};
+inline constexpr OverlayMasterEvent OverlayMasterEvent::countdownBeforePause{EventSource::Countdown,
+                                                                             EventType::BeforePause};
+inline constexpr OverlayMasterEvent OverlayMasterEvent::countdownAfterPause{EventSource::Countdown,
+                                                                            EventType::AfterPause};
 inline constexpr OverlayMasterEvent OverlayMasterEvent::rewardedLoading{EventSource::Rewarded, EventType::Loading};
 inline constexpr OverlayMasterEvent OverlayMasterEvent::productPurchaseLoading{EventSource::ProductPurchase,
                                                                                EventType::Loading};
@@ -113,12 +116,16 @@ struct PaymentsMasterEvent {
   static const PaymentsMasterEvent invokeProductPurchase, productPurchaseBegin, productPurchaseClose,
       productPurchaseSuccess, productPurchaseError;
 };
-inline constexpr PaymentsMasterEvent PaymentsMasterEvent::invokeProductPurchase{EventSource::ProductPurchase, EventType::Invoke};
-inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseBegin{EventSource::ProductPurchase, EventType::Begin};
-inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseClose{EventSource::ProductPurchase, EventType::Close};
+inline constexpr PaymentsMasterEvent PaymentsMasterEvent::invokeProductPurchase{EventSource::ProductPurchase,
+                                                                                EventType::Invoke};
+inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseBegin{EventSource::ProductPurchase,
+                                                                               EventType::Begin};
+inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseClose{EventSource::ProductPurchase,
+                                                                               EventType::Close};
 inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseSuccess{EventSource::ProductPurchase,
                                                                                  EventType::Success};
-inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseError{EventSource::ProductPurchase, EventType::Error};
+inline constexpr PaymentsMasterEvent PaymentsMasterEvent::productPurchaseError{EventSource::ProductPurchase,
+                                                                               EventType::Error};
 
 // Prefs wrapper: saved preferences were written.
 struct PrefsMasterEvent {

@@ -61,7 +61,8 @@ struct PrefsPlatformEvent {
 
   static const PrefsPlatformEvent resolvePrefsSuccess, resolvePrefsError, writePrefsSuccess, writePrefsError;
 };
-inline constexpr PrefsPlatformEvent PrefsPlatformEvent::resolvePrefsSuccess{EventSource::ResolvePrefs, EventType::Success};
+inline constexpr PrefsPlatformEvent PrefsPlatformEvent::resolvePrefsSuccess{EventSource::ResolvePrefs,
+                                                                            EventType::Success};
 inline constexpr PrefsPlatformEvent PrefsPlatformEvent::resolvePrefsError{EventSource::ResolvePrefs, EventType::Error};
 inline constexpr PrefsPlatformEvent PrefsPlatformEvent::writePrefsSuccess{EventSource::WritePrefs, EventType::Success};
 inline constexpr PrefsPlatformEvent PrefsPlatformEvent::writePrefsError{EventSource::WritePrefs, EventType::Error};

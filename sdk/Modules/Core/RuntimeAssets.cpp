@@ -28,10 +28,14 @@ std::shared_ptr<RuntimeAssets> RuntimeAssets::FromJson(const engine::Json& data,
   }
   auto assets = std::make_shared<RuntimeAssets>(std::move(profiles));
   const std::pair<const char*, ElementStyle*> styles[] = {
-      {"ShadowStyle", &assets->ShadowStyle},           {"MessageStyle", &assets->MessageStyle},
-      {"GreenButtonStyle", &assets->GreenButtonStyle}, {"RedButtonStyle", &assets->RedButtonStyle},
-      {"YellowButtonStyle", &assets->YellowButtonStyle}, {"RotationLockStyle", &assets->RotationLockStyle},
-      {"HeaderStyle", &assets->HeaderStyle},           {"NotificationStyle", &assets->NotificationStyle},
+      {"ShadowStyle", &assets->ShadowStyle},
+      {"MessageStyle", &assets->MessageStyle},
+      {"GreenButtonStyle", &assets->GreenButtonStyle},
+      {"RedButtonStyle", &assets->RedButtonStyle},
+      {"YellowButtonStyle", &assets->YellowButtonStyle},
+      {"RotationLockStyle", &assets->RotationLockStyle},
+      {"HeaderStyle", &assets->HeaderStyle},
+      {"NotificationStyle", &assets->NotificationStyle},
   };
   for (const auto& [name, style] : styles)
     if (const engine::Json* value = r.Find(name)) {
@@ -47,7 +51,8 @@ std::shared_ptr<RuntimeAssets> RuntimeAssets::FromJson(const engine::Json& data,
   }
   // Templates and the localization table are read by their own modules from the same record;
   // their fields are let through here.
-  for (const char* owned : {"DefaultPauseTemplate", "DefaultProductsTemplate", "DefaultRewardsTemplate", "Localization"})
+  for (const char* owned :
+       {"DefaultPauseTemplate", "DefaultProductsTemplate", "DefaultRewardsTemplate", "Localization"})
     r.Find(owned);
   r.RejectUnknownFields();
   return assets;

@@ -4,6 +4,7 @@
 
 #include <engine/Gui.h>
 #include <engine/Resources.h>
+
 #include <memory>
 #include <string>
 #include <vector>

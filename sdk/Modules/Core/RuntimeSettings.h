@@ -5,8 +5,9 @@
 // keeps the current language in LanguageType. Modules therefore share one instance.
 #pragma once
 
-#include <cstdint>
 #include <engine/Resources.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -15,7 +15,8 @@ struct OverlayScopeEvent {
   static const OverlayScopeEvent invokeInterstitial, countdownBeforePause;
 };
 inline constexpr OverlayScopeEvent OverlayScopeEvent::invokeInterstitial{EventSource::Interstitial, EventType::Invoke};
-inline constexpr OverlayScopeEvent OverlayScopeEvent::countdownBeforePause{EventSource::Countdown, EventType::BeforePause};
+inline constexpr OverlayScopeEvent OverlayScopeEvent::countdownBeforePause{EventSource::Countdown,
+                                                                           EventType::BeforePause};
 
 // Prefs container to the prefs wrapper.
 struct PrefsScopeEvent {

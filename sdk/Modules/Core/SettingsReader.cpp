@@ -33,8 +33,9 @@ void SettingsReader::Read(std::string_view field, std::int32_t& out) {
   // Values are stored as 32-bit integers; a larger number would wrap without a word.
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-  const bool outOfRange = value->is_number_unsigned() ? value->get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)
-                                                      : value->get<std::int64_t>() < kMin || value->get<std::int64_t>() > kMax;
+  const bool outOfRange = value->is_number_unsigned()
+                              ? value->get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)
+                              : value->get<std::int64_t>() < kMin || value->get<std::int64_t>() > kMax;
   if (outOfRange) Fail(field, "number out of 32-bit range: " + value->dump());
   const auto wide = value->get<std::int64_t>();
   out = static_cast<std::int32_t>(wide);
@@ -73,7 +74,8 @@ void SettingsReader::Read(std::string_view field, std::vector<std::string>& out)
   std::vector<std::string> items;
   for (std::size_t i = 0; i < value->size(); ++i) {
     const auto& item = (*value)[i];
-    if (!item.is_string()) Fail(std::string(field) + "[" + std::to_string(i) + "]", "expected a text, got " + item.dump());
+    if (!item.is_string())
+      Fail(std::string(field) + "[" + std::to_string(i) + "]", "expected a text, got " + item.dump());
     items.push_back(item.get<std::string>());
   }
   out = std::move(items);

@@ -6,9 +6,10 @@
 //   "Resources/TarsaSDK/RuntimeSettings.json: field 'WebLogoType': unknown value 'Three'"
 #pragma once
 
-#include <cstdint>
 #include <engine/Math.h>
 #include <engine/Resources.h>
+
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <engine/Log.h>
+
 #include <memory>
 #include <string>
 

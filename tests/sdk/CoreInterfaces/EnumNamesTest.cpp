@@ -1,7 +1,6 @@
-#include "CoreInterfaces/EnumNames.h"
-
 #include <gtest/gtest.h>
 
+#include "CoreInterfaces/EnumNames.h"
 #include "Interfaces/Analytics/EventStatus.h"
 #include "Interfaces/Device/DeviceType.h"
 #include "Interfaces/Language/LanguageType.h"
@@ -35,9 +34,9 @@ using AllEnumerations = ::testing::Types<
     Enumeration<DeviceBrowserProvider, 1>, Enumeration<TimeScaleProvider, 1>, Enumeration<DateTimeProvider, 1>,
     Enumeration<LoggerProvider, 2>, Enumeration<PauseEventsProvider, 2>, Enumeration<OverlayMode, 2>,
     Enumeration<DecompressionFallbackType, 4>, Enumeration<WebLogoType, 2>, Enumeration<RotationLockType, 3>,
-    Enumeration<DeviceType, 7>, Enumeration<LanguageType, 15>, Enumeration<HolidayType, 4>,
-    Enumeration<EventStatus, 3>, Enumeration<AdsConstraint, 4>, Enumeration<AnalyticsConstraint, 3>,
-    Enumeration<PaymentsConstraint, 3>, Enumeration<EventSource, 16>, Enumeration<EventType, 14>>;
+    Enumeration<DeviceType, 7>, Enumeration<LanguageType, 15>, Enumeration<HolidayType, 4>, Enumeration<EventStatus, 3>,
+    Enumeration<AdsConstraint, 4>, Enumeration<AnalyticsConstraint, 3>, Enumeration<PaymentsConstraint, 3>,
+    Enumeration<EventSource, 16>, Enumeration<EventType, 14>>;
 
 template <class T>
 class EnumNamesTest : public ::testing::Test {};
@@ -81,11 +80,11 @@ TEST(EnumNames, PerOsProvidersConvertByName) {
     AndroidAdsProvider from;
     AdsProvider to;
   };
-  for (auto [from, to] : {AdsCase{AndroidAdsProvider::None, AdsProvider::None},
-                          AdsCase{AndroidAdsProvider::AdMob, AdsProvider::AdMob},
-                          AdsCase{AndroidAdsProvider::Appodeal, AdsProvider::Appodeal},
-                          AdsCase{AndroidAdsProvider::CAS, AdsProvider::CAS},
-                          AdsCase{AndroidAdsProvider::IronSource, AdsProvider::IronSource}})
+  for (auto [from, to] :
+       {AdsCase{AndroidAdsProvider::None, AdsProvider::None}, AdsCase{AndroidAdsProvider::AdMob, AdsProvider::AdMob},
+        AdsCase{AndroidAdsProvider::Appodeal, AdsProvider::Appodeal},
+        AdsCase{AndroidAdsProvider::CAS, AdsProvider::CAS},
+        AdsCase{AndroidAdsProvider::IronSource, AdsProvider::IronSource}})
     EXPECT_EQ(ConvertByName<AdsProvider>(from), to) << ToString(from);
   EXPECT_EQ(static_cast<int>(*ConvertByName<AdsProvider>(AndroidAdsProvider::Appodeal)), 9);
   EXPECT_EQ(static_cast<int>(*ConvertByName<PaymentsProvider>(AndroidPaymentsProvider::RuStore)), 3);

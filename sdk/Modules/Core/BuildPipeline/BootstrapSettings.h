@@ -4,6 +4,7 @@
 #pragma once
 
 #include <engine/Resources.h>
+
 #include <memory>
 #include <string>
 

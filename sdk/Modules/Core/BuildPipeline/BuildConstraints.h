@@ -16,7 +16,11 @@ enum class AdsConstraint : std::int32_t {
 };
 TARSA_ENUM_NAMES(AdsConstraint, TarsaSDK_AdMob, TarsaSDK_Appodeal, TarsaSDK_CAS, TarsaSDK_IronSource)
 
-enum class AnalyticsConstraint : std::int32_t { TarsaSDK_Firebase = 0, TarsaSDK_GameAnalytics = 1, TarsaSDK_Adjust = 2 };
+enum class AnalyticsConstraint : std::int32_t {
+  TarsaSDK_Firebase = 0,
+  TarsaSDK_GameAnalytics = 1,
+  TarsaSDK_Adjust = 2
+};
 TARSA_ENUM_NAMES(AnalyticsConstraint, TarsaSDK_Firebase, TarsaSDK_GameAnalytics, TarsaSDK_Adjust)
 
 enum class PaymentsConstraint : std::int32_t { TarsaSDK_RuStore = 0, TarsaSDK_XSolla = 1, TarsaSDK_YooMoney = 2 };

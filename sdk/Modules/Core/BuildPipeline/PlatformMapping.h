@@ -2,6 +2,7 @@
 #pragma once
 
 #include <engine/Resources.h>
+
 #include <optional>
 #include <string>
 

@@ -34,7 +34,14 @@ enum class AdsProvider : std::int32_t {
 TARSA_ENUM_NAMES(AdsProvider, None, YandexGames, GameDistribution, VKontakte, TarsaGames, CrazyGames, Poki, Playdeck,
                  AdMob, Appodeal, CAS, IronSource)
 
-enum class PaymentsProvider : std::int32_t { None = 0, YandexGames = 1, VKontakte = 2, RuStore = 3, XSolla = 4, YooMoney = 5 };
+enum class PaymentsProvider : std::int32_t {
+  None = 0,
+  YandexGames = 1,
+  VKontakte = 2,
+  RuStore = 3,
+  XSolla = 4,
+  YooMoney = 5
+};
 TARSA_ENUM_NAMES(PaymentsProvider, None, YandexGames, VKontakte, RuStore, XSolla, YooMoney)
 
 enum class EventsReporterProvider : std::int32_t { None = 0, GameAnalytics = 1, Adjust = 2, Firebase = 3 };

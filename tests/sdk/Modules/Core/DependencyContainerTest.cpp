@@ -1,8 +1,7 @@
-#include "Modules/Core/DependencyContainer.h"
-
 #include <gtest/gtest.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "Modules/Core/DependencyContainer.h"
 
 namespace fixtures {
 struct IAds {

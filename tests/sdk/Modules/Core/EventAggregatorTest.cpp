@@ -1,6 +1,4 @@
 // The event bus: order, nesting, changes during delivery, failures and ownership.
-#include "Modules/Core/EventAggregator.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "CoreInterfaces/Errors.h"
+#include "Modules/Core/EventAggregator.h"
 
 namespace tarsa {
 namespace {

@@ -1,16 +1,15 @@
 // The dispatcher's handler lists, delayed calls and sequences on the headless engine.
-#include "Modules/Core/EventDispatcher.h"
-
-#include <gtest/gtest.h>
-
 #include <engine/Engine.h>
 #include <engine/Log.h>
 #include <engine/Scheduler.h>
 #include <engine/headless/HeadlessBackend.h>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "CoreInterfaces/Errors.h"
+#include "Modules/Core/EventDispatcher.h"
 
 namespace tarsa {
 namespace {

@@ -1,7 +1,7 @@
 // Settings records, platform mapping lookup and loading from JSON.
+#include <engine/Resources.h>
 #include <gtest/gtest.h>
 
-#include <engine/Resources.h>
 #include <filesystem>
 #include <fstream>
 
@@ -45,15 +45,28 @@ TEST(RuntimeSettings, FreshRecordHasTheAuthoringDefaults) {
 
 TEST(PlatformMapping, FreshMappingHoldsValueZeroEverywhere) {
   const PlatformMapping m;
-  const int values[] = {
-      int(m.PlatformType()),        int(m.AdsProvider()),           int(m.AudioProvider()),
-      int(m.FlagsProvider()),       int(m.LanguageProvider()),      int(m.PaymentsProvider()),
-      int(m.PlatformProvider()),    int(m.PlayerProvider()),        int(m.PrefsProvider()),
-      int(m.SocialsProvider()),     int(m.GameReadyProvider()),     int(m.EventsReporterProvider()),
-      int(m.GameplayReporterProvider()), int(m.DeviceInfoProvider()), int(m.DeviceCursorProvider()),
-      int(m.DeviceBrowserProvider()), int(m.AddressablesProvider()), int(m.TimeScaleProvider()),
-      int(m.DateTimeProvider()),    int(m.LoggerProvider()),        int(m.PauseEventsProvider()),
-      int(m.OverlayMode())};
+  const int values[] = {int(m.PlatformType()),
+                        int(m.AdsProvider()),
+                        int(m.AudioProvider()),
+                        int(m.FlagsProvider()),
+                        int(m.LanguageProvider()),
+                        int(m.PaymentsProvider()),
+                        int(m.PlatformProvider()),
+                        int(m.PlayerProvider()),
+                        int(m.PrefsProvider()),
+                        int(m.SocialsProvider()),
+                        int(m.GameReadyProvider()),
+                        int(m.EventsReporterProvider()),
+                        int(m.GameplayReporterProvider()),
+                        int(m.DeviceInfoProvider()),
+                        int(m.DeviceCursorProvider()),
+                        int(m.DeviceBrowserProvider()),
+                        int(m.AddressablesProvider()),
+                        int(m.TimeScaleProvider()),
+                        int(m.DateTimeProvider()),
+                        int(m.LoggerProvider()),
+                        int(m.PauseEventsProvider()),
+                        int(m.OverlayMode())};
   for (int v : values) EXPECT_EQ(v, 0);
   EXPECT_EQ(m.LoggerProvider(), LoggerProvider::None);
   EXPECT_FALSE(m.WrapperScript().has_value());
@@ -172,8 +185,9 @@ TEST(RuntimeAssets, ProfileErrorsNameTheListEntry) {
     RuntimeAssets::FromJson(data, "Assets.json");
     FAIL() << "accepted an unknown provider name";
   } catch (const engine::DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("Assets.json: field 'platformProfiles[1].AdsProvider': unknown value 'AppoDeal'"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find("Assets.json: field 'platformProfiles[1].AdsProvider': unknown value 'AppoDeal'"),
+        std::string::npos)
         << e.what();
   }
 }

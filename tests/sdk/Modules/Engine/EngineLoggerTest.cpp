@@ -1,14 +1,12 @@
 // The engine logger's line format, levels, development-mode mark-up and switch; the decoy.
-#include "Modules/Engine/EngineLogger.h"
-
-#include <gtest/gtest.h>
-
 #include <engine/Engine.h>
 #include <engine/Log.h>
+#include <gtest/gtest.h>
 
 #include "CoreInterfaces/Errors.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Decoy/DecoyLogger.h"
+#include "Modules/Engine/EngineLogger.h"
 
 namespace fixtures {
 class TarsaSDK {
@@ -91,7 +89,8 @@ TEST(EngineLogger, DirectOperationsNameSendersLikeTheFactories) {
   const fixtures::TarsaSDK sdk;
   s.logger->Message(&sdk, "m");
   s.logger->Error(&sdk, "e");
-  EXPECT_EQ(s.capture.Lines(), (std::vector<LogLine>{{LogLevel::Info, "TarsaSDK: m"}, {LogLevel::Error, "TarsaSDK: e"}}));
+  EXPECT_EQ(s.capture.Lines(),
+            (std::vector<LogLine>{{LogLevel::Info, "TarsaSDK: m"}, {LogLevel::Error, "TarsaSDK: e"}}));
   EXPECT_THROW(s.logger->Warning(static_cast<const fixtures::TarsaSDK*>(nullptr), "w"), MissingObjectError);
 }
 
