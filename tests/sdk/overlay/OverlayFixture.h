@@ -99,7 +99,8 @@ class OverlayFixture : public ::testing::Test {
     bus->Subscribe<PaymentsPlatformEvent>(journal);
     bus->Subscribe<PauseSharedEvent>(journal);
     bus->Subscribe<LoggerSharedEvent>(journal);
-    overlay = OverlayMinimal::Create(bus, dispatcher, assets, std::make_shared<RuntimeSettings>(), texts);
+    overlay = OverlayMinimal::Create(bus, dispatcher, assets, std::make_shared<RuntimeSettings>(),
+                                     useTestTable ? texts : nullptr);
     // The journal sees scope events after the overlay has handled them.
     bus->Subscribe<OverlayScopeEvent>(journal);
   }
@@ -116,6 +117,7 @@ class OverlayFixture : public ::testing::Test {
   }
 
   std::shared_ptr<TableLocalization> texts = std::make_shared<TableLocalization>();
+  bool useTestTable = true;  // false: the runtime assets' localization asset
   std::unique_ptr<engine::HeadlessBackend> backend;  // outlives the engine
   std::unique_ptr<engine::Engine> engine;
   std::shared_ptr<EventAggregator> bus;

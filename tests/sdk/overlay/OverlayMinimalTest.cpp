@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CoreInterfaces/Errors.h"
+#include "Modules/Core/Localization.h"
 #include "OverlayFixture.h"
 #include "OverlayService/OverlayModules/CountdownInterstitial.h"
 #include "OverlayService/OverlayModules/MessageModules.h"
@@ -136,6 +137,25 @@ TEST_F(OverlayMinimalTest, LocalizationTakesTextsAndFontsPerLanguage) {
   EXPECT_EQ(assets->NotificationStyle.style.font, "NotoSansJP");
   Localize(LanguageType::English);
   EXPECT_EQ(assets->GreenButtonStyle.style.font, "Base");
+}
+
+TEST_F(OverlayMinimalTest, TheApplicationsLocalizationAssetFeedsTextsAndFonts) {
+  useTestTable = false;
+  Start(true);
+  Localize(LanguageType::Russian);
+  auto interstitial = overlay->Container().Resolve<PopupInterstitial>();
+  EXPECT_EQ(interstitial->messageText, "") << "no localization attached yet: empty texts";
+  assets->Localization = Localization::Load(engine->Resources(), "TarsaSDK/Localization");
+  ASSERT_TRUE(assets->Localization);
+  Localize(LanguageType::Russian);
+  const LocalizationTable& table = assets->Localization->Table;
+  EXPECT_EQ(interstitial->buttonText, table.Get("Close", LanguageType::Russian));
+  EXPECT_FALSE(interstitial->buttonText.empty());
+  bus->Publish(AdsMasterEvent::InvokeCountdown(3, 2));
+  EXPECT_EQ(overlay->Container().Resolve<CountdownInterstitial>()->notificationText,
+            CountdownInterstitial::FillSeconds(table.Get("PauseStartsIn", LanguageType::Russian), 3));
+  Localize(LanguageType::Korean);
+  EXPECT_EQ(assets->RedButtonStyle.style.font, assets->Localization->Fonts.koreanFont);
 }
 
 // The six modules the minimal overlay does not register, each in its own container.
