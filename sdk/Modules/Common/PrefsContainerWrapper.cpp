@@ -17,8 +17,8 @@ engine::Engine* EditorEngine() {
 }  // namespace
 
 PrefsContainerWrapper::PrefsContainerWrapper(std::shared_ptr<IEventAggregator> bus, std::string name)
-    : containerName(std::move(name)), eventAggregator(std::move(bus)) {
-  if (!eventAggregator) throw MissingObjectError("PrefsContainerWrapper needs an event bus.");
+    : containerName(std::move(name)), eventAggregator(bus) {
+  if (!bus) throw MissingObjectError("PrefsContainerWrapper needs an event bus.");
 }
 
 void PrefsContainerWrapper::Load() {
@@ -38,7 +38,7 @@ void PrefsContainerWrapper::Write() {
     editor->Store().SetString(containerName, jsonValue);
   else
     WriteCacheSavesExtern(containerName, jsonValue);
-  eventAggregator->Publish(PrefsScopeEvent::writePrefsRequest);
+  if (auto bus = eventAggregator.lock()) bus->Publish(PrefsScopeEvent::writePrefsRequest);
 }
 
 bool PrefsContainerWrapper::Finish(bool changed, bool important) {
@@ -48,7 +48,7 @@ bool PrefsContainerWrapper::Finish(bool changed, bool important) {
 }
 
 void PrefsContainerWrapper::LogError(const std::string& message) {
-  eventAggregator->Publish(LoggerSharedEvent::CreateError(this, message));
+  if (auto bus = eventAggregator.lock()) bus->Publish(LoggerSharedEvent::CreateError(this, message));
 }
 
 bool PrefsContainerWrapper::GetBool(const std::string& key, bool defaultValue) {

@@ -52,7 +52,8 @@ class PrefsContainerWrapper : public IPrefsContainer {
   virtual void WriteCacheSavesExtern(const std::string& containerTag, const std::string& jsonValue) = 0;
 
   std::string containerName;
-  std::shared_ptr<IEventAggregator> eventAggregator;
+  // Weak: the bus holds the provider, which holds this container.
+  std::weak_ptr<IEventAggregator> eventAggregator;
   PrefsDictionary dictionary;
 
  private:
