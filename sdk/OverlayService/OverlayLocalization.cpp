@@ -23,7 +23,8 @@ class AssetsLocalization final : public IOverlayLocalization {
 
 }  // namespace
 
-std::shared_ptr<const IOverlayLocalization> LocalizationFromAssets(const std::shared_ptr<RuntimeAssets>& runtimeAssets) {
+std::shared_ptr<const IOverlayLocalization> LocalizationFromAssets(
+    const std::shared_ptr<RuntimeAssets>& runtimeAssets) {
   return std::make_shared<AssetsLocalization>(runtimeAssets);
 }
 

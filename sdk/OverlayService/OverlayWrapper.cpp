@@ -7,8 +7,9 @@
 
 namespace tarsa {
 
-OverlayWrapper::OverlayWrapper(const std::shared_ptr<IEventAggregator>& bus, std::shared_ptr<IEventDispatcher> dispatcher,
-                               std::shared_ptr<RuntimeAssets> assets, std::shared_ptr<const RuntimeSettings> settings,
+OverlayWrapper::OverlayWrapper(const std::shared_ptr<IEventAggregator>& bus,
+                               std::shared_ptr<IEventDispatcher> dispatcher, std::shared_ptr<RuntimeAssets> assets,
+                               std::shared_ptr<const RuntimeSettings> settings,
                                std::shared_ptr<const IOverlayLocalization> texts)
     : eventAggregator(bus),
       eventDispatcher(std::move(dispatcher)),

@@ -2,10 +2,10 @@
 // screen, every module recalculated) plus one GUI pass (the draw stack). Compared in the same
 // run with the floor: one GUI pass drawing the same box directly from precomputed values.
 #include <benchmark/benchmark.h>
-
 #include <engine/Engine.h>
 #include <engine/Log.h>
 #include <engine/headless/HeadlessBackend.h>
+
 #include <memory>
 
 #include "Modules/Core/EventAggregator.h"

@@ -20,10 +20,14 @@ bool LooksLikeMpeg(const std::vector<std::uint8_t>& b) {
 
 bool Matches(AudioType type, const std::vector<std::uint8_t>& b) {
   switch (type) {
-    case AudioType::Wav: return LooksLikeWav(b);
-    case AudioType::OggVorbis: return LooksLikeOgg(b);
-    case AudioType::Mpeg: return LooksLikeMpeg(b);
-    case AudioType::Unknown: return false;
+    case AudioType::Wav:
+      return LooksLikeWav(b);
+    case AudioType::OggVorbis:
+      return LooksLikeOgg(b);
+    case AudioType::Mpeg:
+      return LooksLikeMpeg(b);
+    case AudioType::Unknown:
+      return false;
   }
   return false;
 }
@@ -32,10 +36,14 @@ bool Matches(AudioType type, const std::vector<std::uint8_t>& b) {
 
 std::string_view AudioTypeName(AudioType type) {
   switch (type) {
-    case AudioType::Unknown: return "Unknown";
-    case AudioType::OggVorbis: return "OggVorbis";
-    case AudioType::Wav: return "Wav";
-    case AudioType::Mpeg: return "Mpeg";
+    case AudioType::Unknown:
+      return "Unknown";
+    case AudioType::OggVorbis:
+      return "OggVorbis";
+    case AudioType::Wav:
+      return "Wav";
+    case AudioType::Mpeg:
+      return "Mpeg";
   }
   return "Unknown";
 }

@@ -8,11 +8,16 @@ namespace engine {
 
 std::string_view WebResultName(WebResult result) {
   switch (result) {
-    case WebResult::InProgress: return "InProgress";
-    case WebResult::Success: return "Success";
-    case WebResult::ConnectionError: return "ConnectionError";
-    case WebResult::ProtocolError: return "ProtocolError";
-    case WebResult::DataProcessingError: return "DataProcessingError";
+    case WebResult::InProgress:
+      return "InProgress";
+    case WebResult::Success:
+      return "Success";
+    case WebResult::ConnectionError:
+      return "ConnectionError";
+    case WebResult::ProtocolError:
+      return "ProtocolError";
+    case WebResult::DataProcessingError:
+      return "DataProcessingError";
   }
   return "InProgress";
 }

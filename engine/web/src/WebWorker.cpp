@@ -45,7 +45,8 @@ void Finish(WebJob& job, WebResult result, std::string error) {
 void Decode(WebJob& job) {
   std::string error;
   switch (job.kind) {
-    case WebRequest::Kind::Bytes: break;
+    case WebRequest::Kind::Bytes:
+      break;
     case WebRequest::Kind::AssetBundle:
       job.bundle = AssetBundle::FromZip(job.url, job.body, error);
       if (!job.bundle) return Finish(job, WebResult::DataProcessingError, error);
@@ -66,7 +67,7 @@ void Complete(Transfer& t, CURLcode code) {
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   job.responseCode = status;
   if (code != CURLE_OK) {
-    std::string text = t.tooLarge ? "download larger than the limit"
+    std::string text = t.tooLarge         ? "download larger than the limit"
                        : t.errorBuffer[0] ? std::string(t.errorBuffer)
                                           : std::string(curl_easy_strerror(code));
     return Finish(job, WebResult::ConnectionError, text);

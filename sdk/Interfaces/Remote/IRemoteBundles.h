@@ -2,6 +2,7 @@
 #pragma once
 
 #include <engine/web/AssetBundle.h>
+
 #include <functional>
 #include <memory>
 #include <string>

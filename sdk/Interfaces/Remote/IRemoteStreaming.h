@@ -4,6 +4,7 @@
 
 #include <engine/Resources.h>
 #include <engine/web/AudioClip.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +32,8 @@ class IRemoteStreaming {
                                          RemoteCallback onError) = 0;
   virtual void ResolveStreamingSprite(const std::string& relativePath, TextureCallback onSuccess,
                                       RemoteCallback onError) = 0;
-  virtual void ResolveStreamingJSON(const std::string& relativePath, JsonCallback onSuccess, RemoteCallback onError) = 0;
+  virtual void ResolveStreamingJSON(const std::string& relativePath, JsonCallback onSuccess,
+                                    RemoteCallback onError) = 0;
 
   // The JSON value read as T (nlohmann conversion).
   template <class T>

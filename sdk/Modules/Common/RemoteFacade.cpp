@@ -6,7 +6,9 @@ namespace tarsa {
 
 RemoteFacade::RemoteFacade(std::shared_ptr<IRemoteBundles> bundles, std::shared_ptr<IRemoteStreaming> streaming,
                            std::shared_ptr<IRemoteAddressables> addressables)
-    : remoteBundles(std::move(bundles)), remoteStreaming(std::move(streaming)), remoteAddressables(std::move(addressables)) {
+    : remoteBundles(std::move(bundles)),
+      remoteStreaming(std::move(streaming)),
+      remoteAddressables(std::move(addressables)) {
   if (!remoteBundles || !remoteStreaming || !remoteAddressables)
     throw MissingObjectError("RemoteFacade needs its bundles, streaming and addressables providers.");
 }
@@ -25,7 +27,8 @@ void RemoteFacade::ResolveStreamingAudioClip(const std::string& path, AudioClipC
 void RemoteFacade::ResolveStreamingText(const std::string& path, TextLinesCallback onSuccess, RemoteCallback onError) {
   remoteStreaming->ResolveStreamingText(path, std::move(onSuccess), std::move(onError));
 }
-void RemoteFacade::ResolveStreamingTexture2D(const std::string& path, TextureCallback onSuccess, RemoteCallback onError) {
+void RemoteFacade::ResolveStreamingTexture2D(const std::string& path, TextureCallback onSuccess,
+                                             RemoteCallback onError) {
   remoteStreaming->ResolveStreamingTexture2D(path, std::move(onSuccess), std::move(onError));
 }
 void RemoteFacade::ResolveStreamingSprite(const std::string& path, TextureCallback onSuccess, RemoteCallback onError) {

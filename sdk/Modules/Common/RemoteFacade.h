@@ -21,10 +21,12 @@ class RemoteFacade final : public IRemote {
   void ReleaseBundle(const std::string& bundleTag, bool unloadAllObjects) override;
   void ResolveStreamingAudioClip(const std::string& relativePath, AudioClipCallback onSuccess,
                                  RemoteCallback onError) override;
-  void ResolveStreamingText(const std::string& relativePath, TextLinesCallback onSuccess, RemoteCallback onError) override;
+  void ResolveStreamingText(const std::string& relativePath, TextLinesCallback onSuccess,
+                            RemoteCallback onError) override;
   void ResolveStreamingTexture2D(const std::string& relativePath, TextureCallback onSuccess,
                                  RemoteCallback onError) override;
-  void ResolveStreamingSprite(const std::string& relativePath, TextureCallback onSuccess, RemoteCallback onError) override;
+  void ResolveStreamingSprite(const std::string& relativePath, TextureCallback onSuccess,
+                              RemoteCallback onError) override;
   void ResolveStreamingJSON(const std::string& relativePath, JsonCallback onSuccess, RemoteCallback onError) override;
   void ResolveAddressable(const std::string& addressablePath, AddressableCallback onSuccess,
                           RemoteCallback onError) override;

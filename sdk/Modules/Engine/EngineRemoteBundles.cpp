@@ -5,7 +5,8 @@
 
 namespace tarsa {
 
-EngineRemoteBundles::EngineRemoteBundles(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IEventDispatcher> dispatcher)
+EngineRemoteBundles::EngineRemoteBundles(std::shared_ptr<IEventAggregator> bus,
+                                         std::shared_ptr<IEventDispatcher> dispatcher)
     : eventAggregator(std::move(bus)), eventDispatcher(std::move(dispatcher)) {
   if (!eventAggregator) throw MissingObjectError("EngineRemoteBundles needs an event bus.");
   if (!eventDispatcher) throw MissingObjectError("EngineRemoteBundles needs an event dispatcher.");
@@ -32,7 +33,8 @@ void EngineRemoteBundles::ResolveBundle(const std::string& tag, const std::strin
     }
     Message("Start resolving bundle " + tag + ".");
     // Nothing stops a load from outside: it ends by itself, or with the dispatcher.
-    (void)eventDispatcher->StartSequence(LoadSequence(shared_from_this(), tag, url, std::move(onSuccess), std::move(onError)));
+    (void)eventDispatcher->StartSequence(
+        LoadSequence(shared_from_this(), tag, url, std::move(onSuccess), std::move(onError)));
     return;
   }
   if (!it->second.assetBundle) {
@@ -61,9 +63,15 @@ engine::Routine EngineRemoteBundles::LoadSequence(std::shared_ptr<EngineRemoteBu
       if (onSuccess) onSuccess(bundle);
       co_return;
     }
-    case engine::WebResult::ConnectionError: self->Error("Bundle " + tag + " returned connection error."); break;
-    case engine::WebResult::ProtocolError: self->Error("Bundle " + tag + " returned protocol error."); break;
-    default: self->Error("Bundle " + tag + " returned data processing error."); break;
+    case engine::WebResult::ConnectionError:
+      self->Error("Bundle " + tag + " returned connection error.");
+      break;
+    case engine::WebResult::ProtocolError:
+      self->Error("Bundle " + tag + " returned protocol error.");
+      break;
+    default:
+      self->Error("Bundle " + tag + " returned data processing error.");
+      break;
   }
   // A failed tag leaves the buffer: kept, it would read as loading forever and never retry.
   self->bundles.erase(tag);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <engine/web/WebRequest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +27,8 @@ class EngineRemoteBundles final : public IRemoteBundles, public std::enable_shar
     std::shared_ptr<engine::AssetBundle> assetBundle;   // empty while the download runs
   };
 
-  EngineRemoteBundles(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IEventDispatcher> eventDispatcher);
+  EngineRemoteBundles(std::shared_ptr<IEventAggregator> eventAggregator,
+                      std::shared_ptr<IEventDispatcher> eventDispatcher);
 
   void ResolveBundle(const std::string& bundleTag, const std::string& bundleURL, BundleCallback onSuccess,
                      RemoteCallback onError) override;

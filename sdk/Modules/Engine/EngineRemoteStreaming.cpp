@@ -37,7 +37,8 @@ void EngineRemoteStreaming::ResolveStreamingAudioClip(const std::string& path, A
     }
     audioClipDictionary.emplace(path, StreamingAudioClip{});
     // Nothing stops a load from outside: it ends by itself, or with the dispatcher.
-    (void)eventDispatcher->StartSequence(AudioSequence(shared_from_this(), path, *full, std::move(onSuccess), std::move(onError)));
+    (void)eventDispatcher->StartSequence(
+        AudioSequence(shared_from_this(), path, *full, std::move(onSuccess), std::move(onError)));
     return;
   }
   if (!it->second.audioClip) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <engine/web/WebRequest.h>
+
 #include <map>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <engine/web/AudioClip.h>
+
 #include <optional>
 #include <string>
 

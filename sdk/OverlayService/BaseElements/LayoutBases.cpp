@@ -1,6 +1,7 @@
 #include "OverlayService/BaseElements/LayoutBases.h"
 
 #include <engine/Engine.h>
+
 #include <numbers>
 
 #include "Modules/Core/RuntimeAssets.h"

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <engine/Gui.h>
+
 #include <string>
 
 #include "OverlayService/BaseElements/OverlayModule.h"

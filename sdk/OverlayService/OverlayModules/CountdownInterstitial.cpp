@@ -38,7 +38,8 @@ std::string CountdownInterstitial::FillSeconds(const std::string& text, int n) {
 
 void CountdownInterstitial::StartCountdown(int warningSeconds, int pauseSeconds) {
   if (inProgress) {
-    if (auto bus = eventAggregator.lock()) bus->Publish(LoggerSharedEvent::CreateWarning(this, "Countdown already in progress."));
+    if (auto bus = eventAggregator.lock())
+      bus->Publish(LoggerSharedEvent::CreateWarning(this, "Countdown already in progress."));
     return;
   }
   inProgress = true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <engine/Sequence.h>
+
 #include <memory>
 #include <string>
 
@@ -24,8 +25,8 @@ class RuntimeAssets;
 class CountdownInterstitial final : public CountdownNotification,
                                     public std::enable_shared_from_this<CountdownInterstitial> {
  public:
-  CountdownInterstitial(std::weak_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IEventDispatcher> eventDispatcher,
-                        std::shared_ptr<RuntimeAssets> runtimeAssets,
+  CountdownInterstitial(std::weak_ptr<IEventAggregator> eventAggregator,
+                        std::shared_ptr<IEventDispatcher> eventDispatcher, std::shared_ptr<RuntimeAssets> runtimeAssets,
                         std::shared_ptr<const IOverlayLocalization> localization);
 
   // Takes NotificationStyle and its font, and stores the two templates; the text on screen is

@@ -50,7 +50,8 @@ class ShadowPauseTapContinue final : public ShadowMessage {
 
 class MessageLoadingAds final : public LoadingMessage {
  public:
-  MessageLoadingAds(std::shared_ptr<RuntimeAssets> runtimeAssets, std::shared_ptr<const IOverlayLocalization> localization)
+  MessageLoadingAds(std::shared_ptr<RuntimeAssets> runtimeAssets,
+                    std::shared_ptr<const IOverlayLocalization> localization)
       : LoadingMessage(std::move(runtimeAssets)), localization(std::move(localization)) {}
   void Localize(LanguageType language) override;
 

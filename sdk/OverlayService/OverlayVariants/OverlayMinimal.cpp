@@ -72,7 +72,9 @@ void OverlayMinimal::OnEvent(const AdsMasterEvent& e) {
       countdown->StartCountdown(e.warningSeconds, e.pauseSeconds);
       break;
     }
-    case EventSource::Interstitial: AnnounceInterstitial(); break;
+    case EventSource::Interstitial:
+      AnnounceInterstitial();
+      break;
     case EventSource::Rewarded:
       Publish(OverlayMasterEvent::rewardedLoading);
       if (isEditor) {
@@ -80,7 +82,8 @@ void OverlayMinimal::OnEvent(const AdsMasterEvent& e) {
         overlayContainer.Resolve<PopupRewarded>()->Visible = true;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -102,8 +105,8 @@ void OverlayMinimal::OnEvent(const PaymentsMasterEvent& e) {
 
 void OverlayMinimal::OnEvent(const PauseMasterEvent& e) {
   if (!isEditor) return;
-  if (e.pauseSources && (e.pauseSources->count(EventSource::ApplicationFocus) ||
-                         e.pauseSources->count(EventSource::ApplicationPause)))
+  if (e.pauseSources &&
+      (e.pauseSources->count(EventSource::ApplicationFocus) || e.pauseSources->count(EventSource::ApplicationPause)))
     return;
   overlayContainer.Resolve<ShadowBackground>()->Visible = e.pauseValue;
 }

@@ -2,11 +2,11 @@
 // small localization table and an OverlayMinimal, plus a journal of what the overlay publishes.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <engine/Engine.h>
 #include <engine/Log.h>
 #include <engine/headless/HeadlessBackend.h>
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -61,7 +61,9 @@ class Journal final : public ISubscriber<OverlayMasterEvent>,
   std::vector<double> times;  // real time of each entry
 
  private:
-  void Add(const char* type, EventSource s, EventType t) { Push(std::string(type) + " " + ToString(s) + "/" + ToString(t)); }
+  void Add(const char* type, EventSource s, EventType t) {
+    Push(std::string(type) + " " + ToString(s) + "/" + ToString(t));
+  }
   void Push(std::string entry) {
     entries.push_back(std::move(entry));
     engine::Engine* e = engine::Engine::CurrentOrNull();
@@ -117,7 +119,7 @@ class OverlayFixture : public ::testing::Test {
   }
 
   std::shared_ptr<TableLocalization> texts = std::make_shared<TableLocalization>();
-  bool useTestTable = true;  // false: the runtime assets' localization asset
+  bool useTestTable = true;                          // false: the runtime assets' localization asset
   std::unique_ptr<engine::HeadlessBackend> backend;  // outlives the engine
   std::unique_ptr<engine::Engine> engine;
   std::shared_ptr<EventAggregator> bus;

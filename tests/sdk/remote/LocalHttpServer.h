@@ -84,15 +84,17 @@ class LocalHttpServer {
         request.append(buffer, static_cast<std::size_t>(n));
       }
       std::string path;
-      if (auto sp = request.find(' '); sp != std::string::npos) path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
+      if (auto sp = request.find(' '); sp != std::string::npos)
+        path = request.substr(sp + 1, request.find(' ', sp + 1) - sp - 1);
       Response response{404, "not found"};
       {
         std::lock_guard lock(mutex_);
         ++hits_[path];
         if (auto it = routes_.find(path); it != routes_.end()) response = it->second;
       }
-      std::string reply = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Length: " +
-                          std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+      std::string reply = "HTTP/1.1 " + std::to_string(response.status) +
+                          " X\r\nContent-Length: " + std::to_string(response.body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + response.body;
       for (std::size_t sent = 0; sent < reply.size();) {
         ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;

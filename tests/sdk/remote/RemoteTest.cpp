@@ -1,10 +1,10 @@
 // Remote content: bundles from a local HTTP server, audio clips from the streaming assets, the
 // stand-by addressables, all through RemoteFacade.
+#include <engine/Engine.h>
+#include <engine/headless/HeadlessBackend.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <engine/Engine.h>
-#include <engine/headless/HeadlessBackend.h>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -51,7 +51,9 @@ struct Outcome {
 
 std::string Wav() {
   std::string w = "RIFF";
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF);
+  };
   auto u16 = [&](std::uint16_t v) { w += char(v & 0xFF), w += char(v >> 8); };
   u32(36 + 8);
   w += "WAVEfmt ";
@@ -212,15 +214,16 @@ TEST_F(Remote, FailedDownloadsCallOnErrorOnceAndLeaveTheBuffer) {
 }
 
 TEST_F(Remote, BundleUrlsOfOtherSchemesAreRefused) {
-  for (const std::string url : {"ftp://127.0.0.1/level.zip", "gopher://127.0.0.1/", "dict://127.0.0.1/x",
-                                "/etc/hostname", "level.zip"}) {
+  for (const std::string url :
+       {"ftp://127.0.0.1/level.zip", "gopher://127.0.0.1/", "dict://127.0.0.1/x", "/etc/hostname", "level.zip"}) {
     SCOPED_TRACE(url);
     logs->lines.clear();
     Outcome outcome;
     remote->ResolveBundle("x", url, outcome.OnBundle(), outcome.OnError());
     EXPECT_EQ(outcome.errors, 1) << "refused inside the call";
-    EXPECT_EQ(logs->lines,
-              (Lines{"EngineRemoteBundles Error: Bundle x has an unsupported URL; only http, https and file are fetched."}));
+    EXPECT_EQ(
+        logs->lines,
+        (Lines{"EngineRemoteBundles Error: Bundle x has an unsupported URL; only http, https and file are fetched."}));
     EXPECT_TRUE(bundles->Buffer().empty());
   }
   EXPECT_TRUE(engine::IsSupportedUrl("HTTPS://example.org/a.zip"));
@@ -239,10 +242,11 @@ TEST_F(Remote, AudioClipsComeFromTheStreamingAssetsOnceAndStayBuffered) {
   remote->ResolveStreamingAudioClip("sounds/beep.wav", hit.OnClip(), hit.OnError());
   EXPECT_EQ(hit.clip, first.clip);
   EXPECT_EQ(refused.successes + refused.errors, 0);
-  EXPECT_EQ(logs->lines, (Lines{"EngineRemoteStreaming Message: Loading AudioClip sounds/beep.wav.",
-                                "EngineRemoteStreaming Error: AudioClip sounds/beep.wav is in progress of loading.",
-                                "EngineRemoteStreaming Message: AudioClip sounds/beep.wav loaded successfully.",
-                                "EngineRemoteStreaming Message: Return existing AudioClip sounds/beep.wav from buffer."}));
+  EXPECT_EQ(logs->lines,
+            (Lines{"EngineRemoteStreaming Message: Loading AudioClip sounds/beep.wav.",
+                   "EngineRemoteStreaming Error: AudioClip sounds/beep.wav is in progress of loading.",
+                   "EngineRemoteStreaming Message: AudioClip sounds/beep.wav loaded successfully.",
+                   "EngineRemoteStreaming Message: Return existing AudioClip sounds/beep.wav from buffer."}));
 }
 
 TEST_F(Remote, AudioFailuresAndPathsOutsideTheStreamingAssets) {
@@ -269,24 +273,29 @@ TEST_F(Remote, AudioFailuresAndPathsOutsideTheStreamingAssets) {
     Outcome outcome;
     remote->ResolveStreamingAudioClip(path, outcome.OnClip(), outcome.OnError());
     EXPECT_EQ(outcome.errors, 1) << "refused inside the call";
-    EXPECT_EQ(logs->lines, (Lines{"EngineRemoteStreaming Error: AudioClip " + path +
-                                  " is outside the streaming assets folder."}));
+    EXPECT_EQ(logs->lines,
+              (Lines{"EngineRemoteStreaming Error: AudioClip " + path + " is outside the streaming assets folder."}));
     EXPECT_TRUE(streaming->Buffer().empty());
   }
 }
 
 TEST_F(Remote, OtherStreamingReadsDoNothingAndAddressablesFail) {
   bool called = false;
-  remote->ResolveStreamingText("a.txt", [&](const Lines&) { called = true; }, [&] { called = true; });
-  remote->ResolveStreamingJSON<int>("a.json", [&](const int&) { called = true; }, [&] { called = true; });
-  remote->ResolveStreamingTexture2D("a.png", [&](const std::string&) { called = true; }, [&] { called = true; });
-  remote->ResolveStreamingSprite("a.png", [&](const std::string&) { called = true; }, [&] { called = true; });
+  remote->ResolveStreamingText(
+      "a.txt", [&](const Lines&) { called = true; }, [&] { called = true; });
+  remote->ResolveStreamingJSON<int>(
+      "a.json", [&](const int&) { called = true; }, [&] { called = true; });
+  remote->ResolveStreamingTexture2D(
+      "a.png", [&](const std::string&) { called = true; }, [&] { called = true; });
+  remote->ResolveStreamingSprite(
+      "a.png", [&](const std::string&) { called = true; }, [&] { called = true; });
   backend.RunFrames(*engine, 3);
   EXPECT_FALSE(called);
   EXPECT_TRUE(logs->lines.empty());
 
   int errors = 0;
-  remote->ResolveAddressable<int>("Prefabs/Boss", [&](const int&) { called = true; }, [&] { ++errors; });
+  remote->ResolveAddressable<int>(
+      "Prefabs/Boss", [&](const int&) { called = true; }, [&] { ++errors; });
   EXPECT_EQ(errors, 1) << "before returning";
   remote->ResolveAddressable("Prefabs/Boss", nullptr, nullptr);  // absent callbacks are skipped
   remote->ReleaseAddressable("Prefabs/Boss");
@@ -296,9 +305,12 @@ TEST_F(Remote, OtherStreamingReadsDoNothingAndAddressablesFail) {
 
 TEST(StreamingExtensions, AudioTypeFollowsTheExtensionInAnyCase) {
   const std::pair<const char*, engine::AudioType> cases[] = {
-      {"music/theme.ogg", engine::AudioType::OggVorbis}, {"a/b/CLICK.WAV", engine::AudioType::Wav},
-      {"voice.MP3", engine::AudioType::Mpeg},            {"voice.mp3.bak", engine::AudioType::Unknown},
-      {"noextension", engine::AudioType::Unknown},       {"dir.ogg/file", engine::AudioType::Unknown},
+      {"music/theme.ogg", engine::AudioType::OggVorbis},
+      {"a/b/CLICK.WAV", engine::AudioType::Wav},
+      {"voice.MP3", engine::AudioType::Mpeg},
+      {"voice.mp3.bak", engine::AudioType::Unknown},
+      {"noextension", engine::AudioType::Unknown},
+      {"dir.ogg/file", engine::AudioType::Unknown},
       {".ogg", engine::AudioType::OggVorbis},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(StreamingExtensions::DetermineAudioType(path), type) << path;
