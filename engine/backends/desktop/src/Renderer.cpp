@@ -179,14 +179,15 @@ void Renderer::DrawDynamic(const std::vector<ColorVertex>& vertices, const Mat4&
 
 void Renderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  glClearColor(0.1f, 0.1f, 0.12f, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   auto cameras = engine.FindComponents<Camera>();
-  if (cameras.empty() || width <= 0 || height <= 0) return;
+  if (cameras.empty() || width <= 0 || height <= 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(width, 0), std::max(height, 0));
+    glClearColor(0.1f, 0.1f, 0.12f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
   Camera& cam = *cameras.front();
   const Transform& ct = cam.GetTransform();
   Vec3 eye = ct.Position();
@@ -197,13 +198,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   Mat4 viewProj = proj * view;
   stats_.viewProj = viewProj;
   stats_.hadCamera = true;
-
-  if (cam.skyGradient) {
-    DrawSky(cam.clearColor, cam.horizonColor);
-  } else {
-    glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
 
   // The light: the first active one, shining along its forward axis.
   Vec3 lightDir{0.3f, -1, 0.2f};
@@ -262,10 +256,17 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         DrawShadowMap(engine, shadowMaps_[static_cast<std::size_t>(currentMap_)], std::move(key), lightViewProj);
       }
       lightViewProj = current.lightViewProj;
-      glViewport(0, 0, width, height);
     }
   }
   stats_.shadows = shadows;
+
+  // The window's frame starts only now, after the shadow pass: switching targets in the middle
+  // of it would make a software renderer finish and reload the half-drawn frame.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cam.skyGradient) DrawSky(cam.clearColor, cam.horizonColor);
 
   // The view basis is mirrored against OpenGL's (see GlMath.h): front faces turn clockwise.
   glEnable(GL_DEPTH_TEST);
