@@ -187,7 +187,9 @@ TEST(Localization, TheGameAssetHoldsEveryOverlayTextInEveryLanguage) {
     for (const auto& entry : EnumTable<LanguageType>()) {
       const std::string& value = text->GetStringFromLanguage(entry.value);
       EXPECT_FALSE(value.empty()) << entry.name;
-      if (std::string_view(key).ends_with("StartsIn")) EXPECT_NE(value.find("[...]"), std::string::npos) << entry.name;
+      if (std::string_view(key).ends_with("StartsIn")) {
+        EXPECT_NE(value.find("[...]"), std::string::npos) << entry.name;
+      }
     }
   }
   EXPECT_EQ(localization->Fonts.baseFont, "DejaVu Sans");
