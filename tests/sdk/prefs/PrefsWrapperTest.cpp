@@ -8,6 +8,7 @@
 #include "Modules/Common/PrefsContainerWrapper.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/EventDispatcher.h"
+#include "Modules/Core/MasterEvents.h"
 #include "Modules/Core/SharedEvents.h"
 #include "prefs/PrefsFixture.h"
 
@@ -76,6 +77,15 @@ class PrefsWrapperTest : public testing::PrefsFixture {
     dispatcher.reset();
     bus.reset();
     PrefsFixture::TearDown();
+  }
+  // The same provider inside the development tools.
+  void BootEditor() {
+    prefs.reset();
+    dispatcher.reset();
+    Boot(/*editor=*/true);
+    dispatcher = std::make_shared<EventDispatcher>(*engine);
+    prefs = std::make_shared<RemotePrefs>(bus, dispatcher);
+    prefs->Start();
   }
 
   std::shared_ptr<EventAggregator> bus;
@@ -168,6 +178,25 @@ TEST_F(PrefsWrapperTest, AnObjectThatDoesNotDecodeLogsAndGivesTheDefault) {
   EXPECT_TRUE(log->texts[0].starts_with("CachedContainer: GetObject error on deserialization: ")) << log->texts[0];
   EXPECT_TRUE(log->texts[0].ends_with(", received json value: bad64.")) << log->texts[0];
   EXPECT_TRUE(log->texts[1].ends_with(", received json value: hello.")) << log->texts[1];
+}
+
+TEST_F(PrefsWrapperTest, InTheEditorTheCacheIsTheEngineStoreAndTheWriteAnnouncesSuccessInsteadOfCallingThePlatform) {
+  BootEditor();
+  class Announced final : public ISubscriber<PrefsMasterEvent> {
+   public:
+    void OnEvent(const PrefsMasterEvent& e) override { seen += e == PrefsMasterEvent::writePrefsSuccess; }
+    int seen = 0;
+  };
+  auto announced = std::make_shared<Announced>();
+  bus->Subscribe<PrefsMasterEvent>(announced);
+  EXPECT_TRUE(prefs->SetBool("sound", true, true));
+  EXPECT_EQ(Record(), R"({"sound":true})");
+  EXPECT_TRUE(prefs->cache.empty());
+  Frames(3);
+  EXPECT_EQ(announced->seen, 1);
+  EXPECT_EQ(prefs->writes, 0);
+  // Nothing reports the write as done inside the editor, so the sequence keeps waiting.
+  EXPECT_TRUE(prefs->WriteCooldownActive());
 }
 
 TEST(PrefsWrapperLifetime, AWrapperDroppedMidWriteEndsItsSequencesQuietly) {
