@@ -1,11 +1,11 @@
 // The local test network on its own: switches, loading, the show rules, drawing and callbacks.
-#include "adnetwork/TestNetwork.h"
-
-#include <gtest/gtest.h>
-
 #include <engine/Engine.h>
 #include <engine/headless/HeadlessBackend.h>
+#include <gtest/gtest.h>
+
 #include <stdexcept>
+
+#include "adnetwork/TestNetwork.h"
 
 namespace adnetwork {
 namespace {
@@ -34,9 +34,11 @@ class TestNetworkTest : public ::testing::Test {
     net = &TestNetwork::Current();
     net->SetInterstitialShown([this] { events.push_back("interstitial shown"); });
     net->SetInterstitialClosed([this] { events.push_back("interstitial closed"); });
-    net->SetRewardedVideoLoaded([this](bool precache) { events.push_back(precache ? "rv loaded precache" : "rv loaded"); });
-    net->SetRewardedVideoFinished(
-        [this](double amount, const std::string& c) { events.push_back("rv finished " + std::to_string(int(amount)) + c); });
+    net->SetRewardedVideoLoaded(
+        [this](bool precache) { events.push_back(precache ? "rv loaded precache" : "rv loaded"); });
+    net->SetRewardedVideoFinished([this](double amount, const std::string& c) {
+      events.push_back("rv finished " + std::to_string(int(amount)) + c);
+    });
     net->SetRewardedVideoClosed([this](bool f) { events.push_back(f ? "rv closed finished" : "rv closed"); });
   }
   engine::HeadlessBackend backend;

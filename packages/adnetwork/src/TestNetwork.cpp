@@ -1,9 +1,10 @@
 #include "adnetwork/TestNetwork.h"
 
+#include <engine/Log.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <engine/Log.h>
 #include <stdexcept>
 
 namespace adnetwork {
@@ -32,13 +33,28 @@ engine::GuiStyle Style(float fontSize, engine::Color background, engine::TextAnc
 }  // namespace
 
 std::string_view CallbackName(Callback callback) {
-  static constexpr std::string_view names[] = {
-      "SdkInitialized",       "InterstitialLoaded",    "InterstitialFailedToLoad", "InterstitialShown",
-      "InterstitialShowFailed", "InterstitialClosed",  "InterstitialClicked",      "InterstitialExpired",
-      "RewardedVideoLoaded",  "RewardedVideoFailedToLoad", "RewardedVideoShown",   "RewardedVideoShowFailed",
-      "RewardedVideoClosed",  "RewardedVideoFinished", "RewardedVideoClicked",     "RewardedVideoExpired",
-      "BannerLoaded",         "BannerFailedToLoad",    "BannerShown",              "BannerShowFailed",
-      "BannerClicked",        "BannerExpired"};
+  static constexpr std::string_view names[] = {"SdkInitialized",
+                                               "InterstitialLoaded",
+                                               "InterstitialFailedToLoad",
+                                               "InterstitialShown",
+                                               "InterstitialShowFailed",
+                                               "InterstitialClosed",
+                                               "InterstitialClicked",
+                                               "InterstitialExpired",
+                                               "RewardedVideoLoaded",
+                                               "RewardedVideoFailedToLoad",
+                                               "RewardedVideoShown",
+                                               "RewardedVideoShowFailed",
+                                               "RewardedVideoClosed",
+                                               "RewardedVideoFinished",
+                                               "RewardedVideoClicked",
+                                               "RewardedVideoExpired",
+                                               "BannerLoaded",
+                                               "BannerFailedToLoad",
+                                               "BannerShown",
+                                               "BannerShowFailed",
+                                               "BannerClicked",
+                                               "BannerExpired"};
   const auto index = static_cast<std::size_t>(callback);
   return index < std::size(names) ? names[index] : std::string_view{};
 }
@@ -128,10 +144,14 @@ void TestNetwork::Initialize(const std::string& appKey, int adTypes, Initializat
 
 bool TestNetwork::IsLoaded(int adType) {
   switch (adType) {
-    case AdType::Interstitial: return interstitial_.loaded;
-    case AdType::RewardedVideo: return rewarded_.loaded;
-    case AdType::Banner: return banner_.loaded;
-    default: return false;
+    case AdType::Interstitial:
+      return interstitial_.loaded;
+    case AdType::RewardedVideo:
+      return rewarded_.loaded;
+    case AdType::Banner:
+      return banner_.loaded;
+    default:
+      return false;
   }
 }
 
@@ -139,10 +159,17 @@ bool TestNetwork::Show(int showStyle) {
   Slot* slot = nullptr;
   Pending* pending = nullptr;
   switch (showStyle) {
-    case ShowStyle::Interstitial: slot = &interstitial_, pending = &interstitialPending_; break;
-    case ShowStyle::RewardedVideo: slot = &rewarded_, pending = &rewardedPending_; break;
-    case ShowStyle::BannerBottom: slot = &banner_, pending = &bannerPending_; break;
-    default: return false;
+    case ShowStyle::Interstitial:
+      slot = &interstitial_, pending = &interstitialPending_;
+      break;
+    case ShowStyle::RewardedVideo:
+      slot = &rewarded_, pending = &rewardedPending_;
+      break;
+    case ShowStyle::BannerBottom:
+      slot = &banner_, pending = &bannerPending_;
+      break;
+    default:
+      return false;
   }
   if (!slot->loaded || slot->visible || *pending != Pending::None) return false;
   *pending = def_.failShows ? Pending::ShowFailed : Pending::Shown;
@@ -264,7 +291,8 @@ void TestNetwork::Draw() {
   if (interstitial_.visible) {
     gui.Box({0, 0, w, h}, "", Style(unit, {0.05f, 0.05f, 0.1f, 1}, engine::TextAnchor::MiddleCenter));
     const engine::Rect body{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f};
-    if (gui.Button(body, kInterstitialText, Style(1.5f * unit, {0.8f, 0.45f, 0.1f, 1}, engine::TextAnchor::MiddleCenter)))
+    if (gui.Button(body, kInterstitialText,
+                   Style(1.5f * unit, {0.8f, 0.45f, 0.1f, 1}, engine::TextAnchor::MiddleCenter)))
       Raise(RegisteredHandlers().interstitialClicked);
     // A stuck interstitial never offers its way out: the game must cope with a close that
     // never comes.

@@ -28,8 +28,8 @@ class IPayments : public IPaymentsState {
   // Any callable taking the fetch data. Without it a lambda without captures would be as good
   // a match for Fetch(bool), through its function pointer, as for the delegate form.
   template <class F>
-    requires(std::is_invocable_v<F&, std::shared_ptr<IFetchData>> && !std::is_same_v<std::decay_t<F>, FetchSuccess>)
-  void Fetch(F&& onFetchSuccess) {
+  requires(std::is_invocable_v<F&, std::shared_ptr<IFetchData>> &&
+           !std::is_same_v<std::decay_t<F>, FetchSuccess>) void Fetch(F&& onFetchSuccess) {
     Fetch(FetchSuccess(std::forward<F>(onFetchSuccess)));
   }
   // Buys a product; it is delivered through the products template.

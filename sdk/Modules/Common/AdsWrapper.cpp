@@ -1,7 +1,8 @@
 #include "Modules/Common/AdsWrapper.h"
 
-#include <chrono>
 #include <engine/Engine.h>
+
+#include <chrono>
 
 #include "CoreInterfaces/Errors.h"
 #include "Modules/Core/RewardsTemplate/IRewardsTemplate.h"
@@ -76,9 +77,7 @@ bool AdsWrapper::IsAdblockDetectedByPlatform() const {
   return IsAdblockDetectedExtern();
 }
 
-bool AdsWrapper::IsBannerVisibleByPlatform() const {
-  return !IsEditor() && IsBannerVisibleExtern();
-}
+bool AdsWrapper::IsBannerVisibleByPlatform() const { return !IsEditor() && IsBannerVisibleExtern(); }
 
 void AdsWrapper::InvokeBannerByPlatform() {
   if (IsEditor())
@@ -94,13 +93,9 @@ void AdsWrapper::DisableBannerByPlatform() {
     DisableBannerExtern();
 }
 
-bool AdsWrapper::IsInterstitialVisibleByPlatform() const {
-  return !IsEditor() && IsInterstitialVisibleExtern();
-}
+bool AdsWrapper::IsInterstitialVisibleByPlatform() const { return !IsEditor() && IsInterstitialVisibleExtern(); }
 
-bool AdsWrapper::IsRewardedVisibleByPlatform() const {
-  return !IsEditor() && IsRewardedVisibleExtern();
-}
+bool AdsWrapper::IsRewardedVisibleByPlatform() const { return !IsEditor() && IsRewardedVisibleExtern(); }
 
 void AdsWrapper::InvokeInterstitialByPlatform() { Publish(AdsMasterEvent::invokeInterstitial); }
 

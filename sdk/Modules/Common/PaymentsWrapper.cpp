@@ -1,7 +1,8 @@
 #include "Modules/Common/PaymentsWrapper.h"
 
-#include <algorithm>
 #include <engine/Engine.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "CoreInterfaces/Errors.h"
@@ -106,8 +107,7 @@ std::vector<std::string> PaymentsWrapper::ReadEditorPurchases() {
 void PaymentsWrapper::AppendEditorPurchase(const std::string& productTag) {
   std::vector<std::string> tags = ReadEditorPurchases();
   tags.push_back(productTag);
-  const std::string text =
-      nlohmann::json(tags).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text = nlohmann::json(tags).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   engine::Engine::Current().Store().SetString(editorPaymentsKey, text);
 }
 
@@ -173,8 +173,7 @@ void PaymentsWrapper::IncrementConsumeCount(const std::string& productTag, bool 
 
 void PaymentsWrapper::ConsumeProductByAction(const std::string& productTag, std::function<void()> onProductConsume) {
   const std::int32_t consumed = GetConsumeCount(productTag);
-  const auto purchased =
-      static_cast<std::int64_t>(std::count(purchasesData.begin(), purchasesData.end(), productTag));
+  const auto purchased = static_cast<std::int64_t>(std::count(purchasesData.begin(), purchasesData.end(), productTag));
   const std::int64_t notConsumed = purchased - consumed;
   if (notConsumed == 0) {
     LogMessage("Products (" + productTag + ") are already consumed.");

@@ -114,7 +114,7 @@ class PaymentsWrapper : public IPayments,
 
   static bool IsEditor();
 
-  std::weak_ptr<IEventAggregator> eventAggregator;  // weak: the bus holds this module
+  std::weak_ptr<IEventAggregator> eventAggregator;    // weak: the bus holds this module
   std::shared_ptr<IEventDispatcher> eventDispatcher;  // kept for providers; unused here
   std::shared_ptr<IProductsTemplate> productsTemplate;
   std::shared_ptr<IPrefs> prefs;

@@ -41,7 +41,10 @@ ProductData::ProductData(std::string tag, const std::optional<std::string>& pric
 }
 
 ProductData::ProductData(std::string tag, std::int32_t price, std::string currency)
-    : tag_(std::move(tag)), priceInteger_(price), priceSingle_(static_cast<float>(price)), currency_(std::move(currency)) {}
+    : tag_(std::move(tag)),
+      priceInteger_(price),
+      priceSingle_(static_cast<float>(price)),
+      currency_(std::move(currency)) {}
 
 ProductData::ProductData(std::string tag, float price, std::string currency)
     : tag_(std::move(tag)), priceSingle_(price), currency_(std::move(currency)) {

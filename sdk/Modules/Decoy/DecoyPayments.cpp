@@ -20,7 +20,9 @@ void DecoyPayments::Fetch(bool consume) {
 
 void DecoyPayments::Fetch(FetchSuccess) { Log("Fetch with delegate is called."); }
 
-void DecoyPayments::Purchase(const std::string& productTag, Action) { Log("Purchase of " + productTag + " is called."); }
+void DecoyPayments::Purchase(const std::string& productTag, Action) {
+  Log("Purchase of " + productTag + " is called.");
+}
 
 void DecoyPayments::Purchase(const std::string& productTag, Action, Action) {
   Log("Purchase of " + productTag + " is called.");

@@ -2,10 +2,10 @@
 // that writes every log line and ads-related record into one ordered list of short texts.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <engine/Engine.h>
 #include <engine/headless/HeadlessBackend.h>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

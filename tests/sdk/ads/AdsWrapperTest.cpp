@@ -1,13 +1,12 @@
 // The ads wrapper's request rules, cooldown, countdown, rewarded bookkeeping and preroll watch,
 // over the bus with a scripted provider.
-#include "Modules/Common/AdsWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <stdexcept>
 
 #include "AdsTestSupport.h"
+#include "Modules/Common/AdsWrapper.h"
 #include "Modules/Core/RewardsTemplate/IRewardsTemplate.h"
 
 namespace tarsa {
@@ -172,9 +171,10 @@ TEST_F(AdsWrapperTest, AdblockOnlyWarnsAndNoAdsChangesNothing) {
   ads->EnableNoAds();
   recorder->Take();
   ads->InvokeInterstitial(false, nullptr);
-  EXPECT_EQ(recorder->Take(), (Lines{"ScriptedAds: InvokeInterstitial (ignore once False) called.",
-                                     "ScriptedAds: InvokeInterstitial (base) called.", "! ScriptedAds: Adblock detected.",
-                                     "ScriptedAds: Playing interstitial.", "master Interstitial Invoke"}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"ScriptedAds: InvokeInterstitial (ignore once False) called.",
+                   "ScriptedAds: InvokeInterstitial (base) called.", "! ScriptedAds: Adblock detected.",
+                   "ScriptedAds: Playing interstitial.", "master Interstitial Invoke"}));
   EXPECT_FALSE(ads->IsNoAdsActive());
   EXPECT_TRUE(ads->IsAdblockDetected());
 }
@@ -289,9 +289,9 @@ TEST_F(AdsWrapperTest, RewardedFormsLogAndPayAsTheirTagSays) {
   // Three-argument action form: the action line twice, no close callback; an empty tag adds
   // no per-tag entry.
   ads->InvokeRewarded(recorder->NoteAction("onSuccess"), recorder->NoteAction("onNotReady"), "");
-  EXPECT_EQ(recorder->Take(), (Lines{"ScriptedAds: InvokeRewarded action() called.",
-                                     "ScriptedAds: InvokeRewarded action() called.", "ScriptedAds: Playing rewarded .",
-                                     "master Rewarded Invoke"}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"ScriptedAds: InvokeRewarded action() called.", "ScriptedAds: InvokeRewarded action() called.",
+                   "ScriptedAds: Playing rewarded .", "master Rewarded Invoke"}));
   bus->Publish(AdsPlatformEvent::rewardedClose);
   EXPECT_EQ(recorder->Take(), (Lines{"ScriptedAds: Platform rewarded close.", "master Rewarded Close"}));
   EXPECT_FALSE(ads->GetLastRewardedClose(""));
@@ -306,7 +306,8 @@ TEST_F(AdsWrapperTest, ATemplateFailureReachesThePublisherAfterTheCloseTimes) {
   auto ads = Build();
   ads->InvokeRewarded("missing", nullptr, nullptr);
   EXPECT_THROW(bus->Publish(AdsPlatformEvent::rewardedSuccess), std::out_of_range);
-  ads->InvokeRewarded(nullptr, nullptr, [] { throw std::runtime_error("close failed"); }, "T");
+  ads->InvokeRewarded(
+      nullptr, nullptr, [] { throw std::runtime_error("close failed"); }, "T");
   EXPECT_THROW(bus->Publish(AdsPlatformEvent::rewardedClose), std::runtime_error);
   EXPECT_TRUE(ads->GetLastRewardedClose("T"));
 }
@@ -352,10 +353,10 @@ TEST_F(AdsWrapperTest, InTheEditorThereIsNoServiceAndNoCooldown) {
     ads->InvokeInterstitial(nullptr);
     bus->Publish(OverlayMasterEvent::interstitialLoading);
     bus->Publish(AdsPlatformEvent::interstitialClose);
-    EXPECT_EQ(recorder->Take(), (Lines{"ScriptedAds: InvokeInterstitial (base) called.",
-                                       "! ScriptedAds: Adblock detected.", "ScriptedAds: Playing interstitial.",
-                                       "master Interstitial Invoke", "master Interstitial Begin",
-                                       "ScriptedAds: Platform interstitial close.", "master Interstitial Close"}));
+    EXPECT_EQ(recorder->Take(),
+              (Lines{"ScriptedAds: InvokeInterstitial (base) called.", "! ScriptedAds: Adblock detected.",
+                     "ScriptedAds: Playing interstitial.", "master Interstitial Invoke", "master Interstitial Begin",
+                     "ScriptedAds: Platform interstitial close.", "master Interstitial Close"}));
   }
   ads->InvokeRewarded(nullptr, nullptr, nullptr, "A");
   bus->Publish(OverlayMasterEvent::rewardedLoading);
@@ -364,8 +365,8 @@ TEST_F(AdsWrapperTest, InTheEditorThereIsNoServiceAndNoCooldown) {
 
 TEST_F(AdsWrapperTest, PrerollPausesUntilTheInterstitialDisappearsThenStartsTheCooldown) {
   auto ads = Build(false, /*prerollVisible=*/true);
-  EXPECT_EQ(recorder->Take(), (Lines{"ScriptedAds: PrerollHandler called.", "ScriptedAds: Preroll is visible.",
-                                     "pause Preroll on"}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"ScriptedAds: PrerollHandler called.", "ScriptedAds: Preroll is visible.", "pause Preroll on"}));
   Frames(10);
   EXPECT_TRUE(recorder->Take().empty());
   ads->interstitialVisible = false;

@@ -1,13 +1,12 @@
 // The network provider against a recording plugin: start-up order, key choice, the Extern
 // operations and every callback's log line, event and flag.
-#include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "AdsTestSupport.h"
 #include "Modules/Core/RewardsTemplate/DefaultRewardsTemplate.h"
+#include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
 
 namespace tarsa {
 namespace {
@@ -107,8 +106,8 @@ TEST_F(AppodealAdsTest, ShowsOnlyWhatIsLoaded) {
   bus->Publish(OverlayMasterEvent::interstitialLoading);
   bus->Publish(OverlayMasterEvent::rewardedLoading);
   ads->InvokeBanner();
-  EXPECT_EQ(plugin.calls, (std::vector<std::string>{"isLoaded 1", "show 1", "isLoaded 4", "show 32", "isLoaded 2",
-                                                     "show 2"}));
+  EXPECT_EQ(plugin.calls,
+            (std::vector<std::string>{"isLoaded 1", "show 1", "isLoaded 4", "show 32", "isLoaded 2", "show 2"}));
   // Nothing loaded: the request stays open, nothing is published after the invoke.
   EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.",
                                      "AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner."}));
@@ -142,8 +141,8 @@ TEST_F(AppodealAdsTest, EveryCallbackLogsPublishesThenSetsItsFlag) {
       {"interstitial loaded", [](H p) { p.H().interstitialLoaded(); }, "Interstitial loaded.", "", nullptr, false},
       {"interstitial load failed", [](H p) { p.H().interstitialFailedToLoad(); }, "Interstitial failed to load.", "",
        nullptr, false},
-      {"interstitial shown", [](H p) { p.H().interstitialShown(); }, "Interstitial shown.", "platform Interstitial Begin",
-       inter, true},
+      {"interstitial shown", [](H p) { p.H().interstitialShown(); }, "Interstitial shown.",
+       "platform Interstitial Begin", inter, true},
       {"interstitial clicked", [](H p) { p.H().interstitialClicked(); }, "Interstitial clicked.", "", inter, true},
       {"interstitial closed", [](H p) { p.H().interstitialClosed(); }, "Interstitial closed.",
        "platform Interstitial Close", inter, false},

@@ -1,10 +1,9 @@
 // The network provider on the local test network, end to end over the bus: ads load after the
 // delay, are shown through the GUI, and are closed by clicking their buttons in the recorded
 // draw list. The overlay's answers are published by the test.
-#include <gtest/gtest.h>
-
 #include <adnetwork/TestNetwork.h>
 #include <engine/Log.h>
+#include <gtest/gtest.h>
 
 #include "AdsTestSupport.h"
 #include "Modules/Core/RewardsTemplate/DefaultRewardsTemplate.h"
@@ -54,9 +53,10 @@ TEST_F(AppodealTestNetworkTest, LoadsEveryTypeAfterTheDelayAndKeepsTheKeySecret)
   Seconds(0.9);
   EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: Initialization finished."}));
   Seconds(0.2);
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: Interstitial loaded.",
-                                     "AppodealAds: [APDEngine] [Callback] OnRewardedVideoLoaded(bool isPrecache:False).",
-                                     "AppodealAds: Banner loaded."}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"AppodealAds: Interstitial loaded.",
+                   "AppodealAds: [APDEngine] [Callback] OnRewardedVideoLoaded(bool isPrecache:False).",
+                   "AppodealAds: Banner loaded."}));
   EXPECT_EQ(adnetwork::TestNetwork::Current().AppKey(), kKey);
   EXPECT_EQ(adnetwork::TestNetwork::Current().AdTypes(), 15);
   for (const auto& line : engineLog.Texts()) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
@@ -211,9 +211,9 @@ TEST_F(AppodealTestNetworkTest, UnshownAdsExpireAndReload) {
   def.expireSeconds = 3;
   Build(def);
   Seconds(3);
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: Interstitial expired.",
-                                     "AppodealAds: [APDEngine] [Callback] OnRewardedVideoExpired().",
-                                     "AppodealAds: Banner expired."}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"AppodealAds: Interstitial expired.",
+                   "AppodealAds: [APDEngine] [Callback] OnRewardedVideoExpired().", "AppodealAds: Banner expired."}));
   Seconds(1.1);
   EXPECT_EQ(recorder->Take().size(), 3u);  // loaded again
 }

@@ -1,9 +1,8 @@
 // The stand-by ads provider: log lines only, callbacks answered at once so a game goes on.
-#include "Modules/Decoy/DecoyAds.h"
-
 #include <gtest/gtest.h>
 
 #include "AdsTestSupport.h"
+#include "Modules/Decoy/DecoyAds.h"
 
 namespace tarsa {
 namespace {
@@ -53,10 +52,10 @@ TEST(DecoyAds, LogsEachCallAndAnswersCallbacksSoTheGameGoesOn) {
   EXPECT_FALSE(ads.GetLastRewardedClose());
   EXPECT_FALSE(ads.GetLastRewardedClose("T"));
   const IAdsState& state = ads;
-  for (bool value : {state.IsAdblockDetected(), state.IsNoAdsActive(), state.IsPreloaderVisible(),
-                     state.IsBannerReady(), state.IsBannerVisible(), state.IsInterstitialReady(),
-                     state.IsInterstitialVisible(), state.IsCountdownVisible(), state.IsRewardedReady(),
-                     state.IsRewardedVisible()})
+  for (bool value :
+       {state.IsAdblockDetected(), state.IsNoAdsActive(), state.IsPreloaderVisible(), state.IsBannerReady(),
+        state.IsBannerVisible(), state.IsInterstitialReady(), state.IsInterstitialVisible(), state.IsCountdownVisible(),
+        state.IsRewardedReady(), state.IsRewardedVisible()})
     EXPECT_FALSE(value);
 }
 

@@ -1,10 +1,9 @@
 // The stand-by payments provider: log lines only, nothing bought, no callback called.
-#include "Modules/Decoy/DecoyPayments.h"
-
 #include <gtest/gtest.h>
 
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/SharedEvents.h"
+#include "Modules/Decoy/DecoyPayments.h"
 
 namespace tarsa {
 namespace {

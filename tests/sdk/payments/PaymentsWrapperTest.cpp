@@ -1,14 +1,13 @@
 // The payments wrapper: purchase flow over the bus, the consume bookkeeping, the development-mode
 // store, and the product record.
-#include "Modules/Common/PaymentsWrapper.h"
-
+#include <engine/Engine.h>
 #include <gtest/gtest.h>
 
-#include <engine/Engine.h>
 #include <map>
 #include <stdexcept>
 
 #include "CoreInterfaces/EnumNames.h"
+#include "Modules/Common/PaymentsWrapper.h"
 #include "Modules/Common/PendingActions.h"
 #include "Modules/Common/ProductData.h"
 #include "Modules/Core/EventAggregator.h"
@@ -113,7 +112,8 @@ class ScriptedStore final : public PaymentsWrapper {
 
 class PaymentsTest : public ::testing::Test {
  protected:
-  std::shared_ptr<ScriptedStore> Build(bool editor, ProductList catalogue = {}, std::vector<std::string> purchases = {}) {
+  std::shared_ptr<ScriptedStore> Build(bool editor, ProductList catalogue = {},
+                                       std::vector<std::string> purchases = {}) {
     engine::EngineConfig config;
     config.editor = editor;
     engine = std::make_unique<engine::Engine>(config);
@@ -187,13 +187,14 @@ TEST_F(PaymentsTest, EditorPurchaseByActionWritesAtOnceAndALaterFetchFindsItCons
   auto store = Build(true);
   journal->Take();
   int successes = 0;
-  store->Purchase("X", [&] { ++successes; }, nullptr);
+  store->Purchase(
+      "X", [&] { ++successes; }, nullptr);
   bus->Publish(PaymentsPlatformEvent::productPurchaseSuccess);
   EXPECT_EQ(successes, 1);
-  EXPECT_EQ(journal->Take(), (Lines{"Purchase of X is called.", "master ProductPurchase Invoke",
-                                    "Product X purchase success.", "master ProductPurchase Success",
-                                    "master ProductPurchase Close", "Product X consume by action.", "prefs written",
-                                    "Product (X) consume set to 1 times."}));
+  EXPECT_EQ(journal->Take(),
+            (Lines{"Purchase of X is called.", "master ProductPurchase Invoke", "Product X purchase success.",
+                   "master ProductPurchase Success", "master ProductPurchase Close", "Product X consume by action.",
+                   "prefs written", "Product (X) consume set to 1 times."}));
   store->Fetch(true);
   EXPECT_EQ(journal->Take(), (Lines{"Fetch with consume True is called.", "Resolve purchases success.",
                                     "Products (X) are already consumed."}));
@@ -248,9 +249,9 @@ TEST_F(PaymentsTest, ATemplateFailureLeavesTheQueueForTheNextResolve) {
   products->Add("gems");
   journal->Take();
   bus->Publish(PaymentsPlatformEvent::resolvePurchasesSuccess);
-  EXPECT_EQ(journal->Take(), (Lines{"Resolve purchases success.", "Product (gems) not consumed 1 times.",
-                                    "Consuming product (gems).", "deliver gems",
-                                    "Product (gems) consume set to 1 times.", "prefs saved"}));
+  EXPECT_EQ(journal->Take(),
+            (Lines{"Resolve purchases success.", "Product (gems) not consumed 1 times.", "Consuming product (gems).",
+                   "deliver gems", "Product (gems) consume set to 1 times.", "prefs saved"}));
 }
 
 TEST_F(PaymentsTest, AStorePurchaseGoesThroughTheProviderAndReportsErrorsAsEvents) {

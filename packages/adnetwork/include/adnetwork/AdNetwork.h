@@ -65,8 +65,8 @@ enum class Callback {
 std::string_view CallbackName(Callback callback);
 
 using Handler = std::function<void()>;
-using PrecacheHandler = std::function<void(bool isPrecache)>;   // rewarded video loaded
-using ClosedHandler = std::function<void(bool finished)>;       // rewarded video closed
+using PrecacheHandler = std::function<void(bool isPrecache)>;                           // rewarded video loaded
+using ClosedHandler = std::function<void(bool finished)>;                               // rewarded video closed
 using RewardHandler = std::function<void(double amount, const std::string& currency)>;  // finished
 
 // Told when initialisation has finished, with the errors met (none on success). Optional.
@@ -95,24 +95,36 @@ class Plugin {
 
   // Handler registration; a later registration of the same callback replaces the earlier one.
   void SetSdkInitialized(Handler h) { Store(Callback::SdkInitialized, handlers_.sdkInitialized, std::move(h)); }
-  void SetInterstitialLoaded(Handler h) { Store(Callback::InterstitialLoaded, handlers_.interstitialLoaded, std::move(h)); }
+  void SetInterstitialLoaded(Handler h) {
+    Store(Callback::InterstitialLoaded, handlers_.interstitialLoaded, std::move(h));
+  }
   void SetInterstitialFailedToLoad(Handler h) {
     Store(Callback::InterstitialFailedToLoad, handlers_.interstitialFailedToLoad, std::move(h));
   }
-  void SetInterstitialShown(Handler h) { Store(Callback::InterstitialShown, handlers_.interstitialShown, std::move(h)); }
+  void SetInterstitialShown(Handler h) {
+    Store(Callback::InterstitialShown, handlers_.interstitialShown, std::move(h));
+  }
   void SetInterstitialShowFailed(Handler h) {
     Store(Callback::InterstitialShowFailed, handlers_.interstitialShowFailed, std::move(h));
   }
-  void SetInterstitialClosed(Handler h) { Store(Callback::InterstitialClosed, handlers_.interstitialClosed, std::move(h)); }
-  void SetInterstitialClicked(Handler h) { Store(Callback::InterstitialClicked, handlers_.interstitialClicked, std::move(h)); }
-  void SetInterstitialExpired(Handler h) { Store(Callback::InterstitialExpired, handlers_.interstitialExpired, std::move(h)); }
+  void SetInterstitialClosed(Handler h) {
+    Store(Callback::InterstitialClosed, handlers_.interstitialClosed, std::move(h));
+  }
+  void SetInterstitialClicked(Handler h) {
+    Store(Callback::InterstitialClicked, handlers_.interstitialClicked, std::move(h));
+  }
+  void SetInterstitialExpired(Handler h) {
+    Store(Callback::InterstitialExpired, handlers_.interstitialExpired, std::move(h));
+  }
   void SetRewardedVideoLoaded(PrecacheHandler h) {
     Store(Callback::RewardedVideoLoaded, handlers_.rewardedVideoLoaded, std::move(h));
   }
   void SetRewardedVideoFailedToLoad(Handler h) {
     Store(Callback::RewardedVideoFailedToLoad, handlers_.rewardedVideoFailedToLoad, std::move(h));
   }
-  void SetRewardedVideoShown(Handler h) { Store(Callback::RewardedVideoShown, handlers_.rewardedVideoShown, std::move(h)); }
+  void SetRewardedVideoShown(Handler h) {
+    Store(Callback::RewardedVideoShown, handlers_.rewardedVideoShown, std::move(h));
+  }
   void SetRewardedVideoShowFailed(Handler h) {
     Store(Callback::RewardedVideoShowFailed, handlers_.rewardedVideoShowFailed, std::move(h));
   }
@@ -129,7 +141,9 @@ class Plugin {
     Store(Callback::RewardedVideoExpired, handlers_.rewardedVideoExpired, std::move(h));
   }
   void SetBannerLoaded(Handler h) { Store(Callback::BannerLoaded, handlers_.bannerLoaded, std::move(h)); }
-  void SetBannerFailedToLoad(Handler h) { Store(Callback::BannerFailedToLoad, handlers_.bannerFailedToLoad, std::move(h)); }
+  void SetBannerFailedToLoad(Handler h) {
+    Store(Callback::BannerFailedToLoad, handlers_.bannerFailedToLoad, std::move(h));
+  }
   void SetBannerShown(Handler h) { Store(Callback::BannerShown, handlers_.bannerShown, std::move(h)); }
   void SetBannerShowFailed(Handler h) { Store(Callback::BannerShowFailed, handlers_.bannerShowFailed, std::move(h)); }
   void SetBannerClicked(Handler h) { Store(Callback::BannerClicked, handlers_.bannerClicked, std::move(h)); }
@@ -138,8 +152,8 @@ class Plugin {
  protected:
   struct Handlers {
     Handler sdkInitialized;
-    Handler interstitialLoaded, interstitialFailedToLoad, interstitialShown, interstitialShowFailed,
-        interstitialClosed, interstitialClicked, interstitialExpired;
+    Handler interstitialLoaded, interstitialFailedToLoad, interstitialShown, interstitialShowFailed, interstitialClosed,
+        interstitialClicked, interstitialExpired;
     PrecacheHandler rewardedVideoLoaded;
     Handler rewardedVideoFailedToLoad, rewardedVideoShown, rewardedVideoShowFailed;
     ClosedHandler rewardedVideoClosed;

@@ -21,6 +21,7 @@
 
 #include <engine/Engine.h>
 #include <engine/Options.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,16 +92,16 @@ class TestNetwork final : public engine::Service, public Plugin {
     bool started = false;  // in the initialised mask
     bool loaded = false;
     bool visible = false;
-    double loadDue = 0;    // real time of the next load attempt
+    double loadDue = 0;  // real time of the next load attempt
     double loadedAt = 0;
     double shownAt = 0;
-    int failures = 0;      // consecutive failed loads
+    int failures = 0;  // consecutive failed loads
   };
 
   double Now() const;
   void ScheduleLoad(Slot& slot, double delay);
-  void Tick();                // from the view's Update
-  void Draw();                // from the view's GUI pass
+  void Tick();  // from the view's Update
+  void Draw();  // from the view's GUI pass
   void TickLoad(Slot& slot);
   void ReportLoaded(Slot& slot);
   void ReportFailedToLoad(Slot& slot);

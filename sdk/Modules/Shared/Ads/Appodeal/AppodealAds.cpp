@@ -1,8 +1,9 @@
 #include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
 
 #include <adnetwork/TestNetwork.h>
-#include <charconv>
 #include <engine/Engine.h>
+
+#include <charconv>
 
 namespace tarsa {
 namespace {
@@ -24,9 +25,9 @@ std::shared_ptr<AppodealAds> AppodealAds::Create(std::shared_ptr<IEventAggregato
                                                  std::shared_ptr<RuntimeSettings> runtimeSettings,
                                                  adnetwork::Plugin* plugin) {
   adnetwork::Plugin& service = plugin ? *plugin : adnetwork::TestNetwork::Current();
-  auto provider = std::make_shared<AppodealAds>(ConstructionKey{}, std::move(eventAggregator),
-                                                std::move(eventDispatcher), std::move(rewardsTemplate),
-                                                std::move(runtimeSettings), service);
+  auto provider =
+      std::make_shared<AppodealAds>(ConstructionKey{}, std::move(eventAggregator), std::move(eventDispatcher),
+                                    std::move(rewardsTemplate), std::move(runtimeSettings), service);
   provider->Start();
   provider->ConnectService();
   return provider;
@@ -83,9 +84,8 @@ void AppodealAds::ConnectService() {
   plugin.SetRewardedVideoLoaded(Handler<bool>([](AppodealAds& a, bool isPrecache) {
     a.LogMessage("[APDEngine] [Callback] OnRewardedVideoLoaded(bool isPrecache:" + BoolText(isPrecache) + ").");
   }));
-  plugin.SetRewardedVideoFailedToLoad(Handler([](AppodealAds& a) {
-    a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFailedToLoad().");
-  }));
+  plugin.SetRewardedVideoFailedToLoad(
+      Handler([](AppodealAds& a) { a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFailedToLoad()."); }));
   plugin.SetRewardedVideoShown(Handler([](AppodealAds& a) {
     a.LogMessage("[APDEngine] [Callback] OnRewardedVideoShown().");
     a.Publish(AdsPlatformEvent::rewardedBegin);
@@ -108,12 +108,10 @@ void AppodealAds::ConnectService() {
         a.Publish(AdsPlatformEvent::rewardedSuccess);
         a.isRewardedVisible = false;
       }));
-  plugin.SetRewardedVideoClicked(Handler([](AppodealAds& a) {
-    a.LogMessage("[APDEngine] [Callback] OnRewardedVideoClicked().");
-  }));
-  plugin.SetRewardedVideoExpired(Handler([](AppodealAds& a) {
-    a.LogMessage("[APDEngine] [Callback] OnRewardedVideoExpired().");
-  }));
+  plugin.SetRewardedVideoClicked(
+      Handler([](AppodealAds& a) { a.LogMessage("[APDEngine] [Callback] OnRewardedVideoClicked()."); }));
+  plugin.SetRewardedVideoExpired(
+      Handler([](AppodealAds& a) { a.LogMessage("[APDEngine] [Callback] OnRewardedVideoExpired()."); }));
 
   // [SECTION] Banner
   plugin.SetBannerLoaded(Handler([](AppodealAds& a) { a.LogMessage("Banner loaded."); }));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <adnetwork/AdNetwork.h>
+
 #include <memory>
 
 #include "Modules/Common/AdsWrapper.h"
