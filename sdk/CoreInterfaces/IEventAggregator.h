@@ -75,15 +75,16 @@ class SubscriberList final : public SubscriberListBase {
   std::vector<std::shared_ptr<ISubscriber<T>>> entries;
 };
 
+// Releases what was unsubscribed during the deliveries that just ended.
+void ReleaseRetired(SubscriberListBase& list);
+
 // Counts a delivery in progress; the last one out releases what was unsubscribed meanwhile.
 class DeliveryScope {
  public:
   explicit DeliveryScope(SubscriberListBase& list) : list_(list) { ++list_.delivering; }
   ~DeliveryScope() {
-    if (--list_.delivering == 0 && !list_.retired.empty()) {
-      auto released = std::move(list_.retired);
-      list_.retired.clear();
-    }
+    if (--list_.delivering == 0 && !list_.retired.empty()) [[unlikely]]
+      ReleaseRetired(list_);
   }
   DeliveryScope(const DeliveryScope&) = delete;
   DeliveryScope& operator=(const DeliveryScope&) = delete;

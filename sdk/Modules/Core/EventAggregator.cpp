@@ -13,6 +13,12 @@ std::size_t NextEventSlot() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+void ReleaseRetired(SubscriberListBase& list) {
+  // Moved out first: a released subscriber's destructor may unsubscribe from this very list.
+  auto released = std::move(list.retired);
+  list.retired.clear();
+}
+
 void ThrowListChanged(std::type_index type) {
   throw InvalidOperationError("The subscribers of " + FullTypeName(type) +
                               " were changed while an event of that type was being delivered.");
