@@ -27,7 +27,14 @@ constexpr const char* kHeadlessHint = " Run the game with --headless to play wit
 
 Window::Window(const WindowDef& def) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  // An X server under load (Xvfb on a busy CI machine) now and then refuses a connection that
+  // the next attempt gets; only a display that stays away is an error.
+  int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  for (int attempt = 1; init != 0 && attempt < 3; ++attempt) {
+    SDL_Delay(50);
+    init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (init != 0) {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     throw DesktopError(std::string("desktop: no display to open a window on (SDL: ") + SDL_GetError() + ")." +
                        (driver ? "" : " Set SDL_VIDEODRIVER=offscreen to render without an X server, or") +
@@ -62,7 +69,7 @@ Window::Window(const WindowDef& def) {
       errors += std::string(gles ? " OpenGL ES 3.0: " : " OpenGL 3.3: ") + SDL_GetError() + ".";
       continue;
     }
-    if (TryContext(gles)) break;
+    if (TryContext()) break;
     errors += std::string(gles ? " OpenGL ES 3.0: " : " OpenGL 3.3 core: ") + SDL_GetError() + ".";
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -79,7 +86,7 @@ Window::Window(const WindowDef& def) {
   version_ = std::string(v ? v : "?") + " (" + (r ? r : "?") + ")";
 }
 
-bool Window::TryContext(bool gles) {
+bool Window::TryContext() {
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, context_);
@@ -90,7 +97,6 @@ bool Window::TryContext(bool gles) {
   SDL_SetError("the driver offers only %s %d.%d", desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
-  (void)gles;
   return false;
 }
 

@@ -39,7 +39,7 @@ class Window {
   bool SetVsync(bool on);
 
  private:
-  bool TryContext(bool gles);
+  bool TryContext();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
