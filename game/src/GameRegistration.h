@@ -1,6 +1,9 @@
 // Registers every component type the game's scenes may name (engine add-ons and the game's own).
 #pragma once
 
+#include "engine/Registry.h"
+
 namespace game {
+void RegisterScriptComponents(engine::ComponentRegistry& r);
 void RegisterAllComponents();
-}
+}  // namespace game

@@ -4,7 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -25,7 +27,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<engine::OptionSpec> gameOptions;
+  std::vector<engine::OptionSpec> gameOptions = {
+      {"--autoplay[=idle]", "a built-in player plays every level from the menu (idle: it does nothing)"}};
   engine::Options options;
   try {
     options = engine::ParseOptions(argc, argv, gameOptions);
@@ -42,7 +45,13 @@ int main(int argc, char** argv) {
   config.assetsPath = options.assetsDir.empty() ? STRAYBULLET_ASSETS_DIR : options.assetsDir;
   config.dataPath = options.dataDir.empty() ? engine::DefaultDataDir("straybullet") : options.dataDir;
   config.editor = options.editor;
-  config.startScene = options.scene.empty() ? "Demo" : options.scene;
+  config.startScene = options.scene.empty() ? "Startup" : options.scene;
+  auto autoplay = options.extra.find("--autoplay");
+  if (autoplay != options.extra.end() && !autoplay->second.empty() && autoplay->second != "idle" &&
+      autoplay->second != "win")
+    return Fail("--autoplay takes no value or 'idle', got '" + autoplay->second + "'");
+  // The SDK starts by itself before the first scene loads.
+  tarsa::Bootstrap::Install();
 
   try {
     std::unique_ptr<engine::Backend> backend;  // outlives the engine, which detaches from it
@@ -76,6 +85,12 @@ int main(int argc, char** argv) {
 #endif
     }
     engine.SetBackend(backend.get());
+    if (autoplay != options.extra.end()) {
+      engine::GameObject* player = engine.CreateObject("AutoPlayer");
+      player->SetSurvivesSceneChange(true);
+      auto& ap = player->AddComponent<game::AutoPlayer>();
+      ap.mode = autoplay->second == "idle" ? game::AutoPlayer::Mode::Idle : game::AutoPlayer::Mode::Win;
+    }
     // A bad start scene stops start-up here, before anything runs.
     engine.LoadSceneNow(config.startScene);
     int code = engine.Run();

@@ -20,6 +20,10 @@ Canvas* UiElement::FindCanvas() const {
 }
 
 Rect UiElement::ScreenRect() const {
+  // The rectangle belongs to the object: its first UI element carries the layout, so an image
+  // and a button on one object share one rectangle.
+  const UiElement* layout = Object().GetComponent<UiElement>();
+  if (layout && layout != this) return layout->ScreenRect();
   const Screen& screen = GetEngine().Screen();
   Rect parent{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
   float scale = 1;

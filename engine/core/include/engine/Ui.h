@@ -5,7 +5,8 @@
 // Layout: a UiElement's rectangle is taken from its parent's (the canvas: the whole screen).
 // anchorMin/anchorMax are fractions of the parent (0,0 top left .. 1,1 bottom right);
 // offsetMin (left, top) and offsetMax (right, bottom) are added to the anchored corners, in
-// reference pixels, multiplied by the canvas scale.
+// reference pixels, multiplied by the canvas scale. The first UI element of an object carries
+// its layout: a button beside an image takes the image's rectangle.
 #pragma once
 
 #include <functional>

@@ -1,0 +1,20 @@
+#include "_Scripts/AudioControl.h"
+
+#include "Master/TarsaSDK.h"
+
+namespace game {
+
+void AudioControl::Start() {
+  auto prefs = tarsa::TarsaSDK::Prefs();
+  SetAudio(prefs->HasKey("sound") ? prefs->GetBool("sound", false) : true);
+}
+
+void AudioControl::SetAudio(bool on) {
+  if (auto* image = audioButton.Get()) image->sprite = on ? audioOn : audioOff;
+  if (mixer) mixer->SetFloat(mixerParameter, on ? 0.0f : -80.0f);
+  tarsa::TarsaSDK::Prefs()->SetBool("sound", on, true);
+}
+
+void AudioControl::ToggleSound() { SetAudio(!tarsa::TarsaSDK::Prefs()->GetBool("sound", true)); }
+
+}  // namespace game

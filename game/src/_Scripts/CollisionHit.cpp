@@ -1,0 +1,62 @@
+#include "_Scripts/CollisionHit.h"
+
+#include "_Scripts/CursorControll.h"
+#include "_Scripts/PauseGame.h"
+
+namespace game {
+
+void CollisionHit::Start() {
+  if (auto* body = rb.Get()) {
+    engine::Vec3 v = body->Velocity();
+    body->SetVelocity({50, v.y, v.z});
+  }
+  cursorControll_ = CursorControll::Instance();
+}
+
+void CollisionHit::OnContactBegin(const engine::Contact& contact) {
+  if (contact.other && contact.other->CompareTag("President")) {
+    if (auto* president = puppetMasterPresident.Get()) president->state = ragdoll::Ragdoll::State::Dead;
+    engine::Vec3 at = GetTransform().Position();
+    if (deadSound) GetEngine().Instantiate(deadSound, at);
+    if (bloodSound) GetEngine().Instantiate(bloodSound, at);
+    (void)StartSequence(Lose());
+    isPresident = true;
+  } else if (!isPresident) {
+    (void)StartSequence(Win());
+  }
+}
+
+engine::Routine CollisionHit::Win() {
+  co_await engine::WaitRealSeconds{3};
+  auto& e = GetEngine();
+  e.Store().SetInt("Level" + std::to_string(currentLevel + 1), 1);
+  e.Store().Flush();
+  if (auto* panel = panelWin.Get()) panel->SetActive(true);
+  if (auto* c = cursorControll_.Get()) c->ShowCursor();
+  if (auto* p = pauseGame.Get()) p->SetEnabled(false);
+  e.SetTimeScale(0);
+  e.Store().SetInt("vk", 1);
+  e.Audio().listener.volume = 0;
+  won = true;
+}
+
+engine::Routine CollisionHit::Lose() {
+  co_await engine::WaitRealSeconds{3};
+  auto& e = GetEngine();
+  if (auto* panel = panelLose.Get()) panel->SetActive(true);
+  if (auto* c = cursorControll_.Get()) c->ShowCursor();
+  e.Audio().listener.volume = 0;
+  if (auto* p = pauseGame.Get()) p->SetEnabled(false);
+  lost = true;
+}
+
+void CollisionPresident::Touch(const engine::Contact& c) {
+  if (!c.other || !c.other->CompareTag("President")) return;
+  if (auto* r = puppetMaster.Get()) r->state = ragdoll::Ragdoll::State::Dead;
+  // Timers are independent: each one revives the ragdoll when it ends.
+  (void)StartDelayed([ref = puppetMaster] {
+    if (auto* r = ref.Get()) r->state = ragdoll::Ragdoll::State::Alive;
+  }, 1.0);
+}
+
+}  // namespace game

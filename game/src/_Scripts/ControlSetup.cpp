@@ -1,0 +1,62 @@
+#include "_Scripts/ControlSetup.h"
+
+namespace game {
+
+void ControlSetup::Start() {
+  if (!isMobile) return;
+  auto* button = jumpButton.Get();
+  if (!button) return;
+  auto* trigger = button->Object().GetComponent<engine::UiPointerTrigger>();
+  if (!trigger) trigger = &button->Object().AddComponent<engine::UiPointerTrigger>();
+  trigger->Add(engine::PointerTriggerType::PointerDown, [this](const engine::PointerEventData& d) { OnJumpButtonDown(d); });
+  trigger->Add(engine::PointerTriggerType::PointerUp, [this](const engine::PointerEventData& d) { OnJumpButtonUp(d); });
+}
+
+void ControlSetup::Update() {
+  if (isMobile) return;
+  const engine::Input& in = GetEngine().Input();
+  if (in.GetKeyDown(engine::Key::X)) Dive();
+  if (in.GetMouseButtonDown(0)) Press();
+  if (in.GetMouseButtonUp(0)) Release();
+}
+
+void ControlSetup::FixedUpdate() {
+  if (!isJumping || !isTranslating) return;
+  if (auto* target = targetObject.Get())
+    target->GetTransform().Translate(translationVector * static_cast<float>(GetEngine().Time().deltaTime), space);
+}
+
+void ControlSetup::Dive() {
+  if (auto* a = animator.Get()) a->SetTrigger("Dive");
+}
+
+void ControlSetup::OnJumpButtonDown(const engine::PointerEventData&) { Press(); }
+void ControlSetup::OnJumpButtonUp(const engine::PointerEventData&) { Release(); }
+
+void ControlSetup::Press() {
+  if (!isJumping) (void)StartSequence(Jump(true));
+}
+
+void ControlSetup::Release() {
+  if (!isJumping) return;
+  StopAllSequences();
+  (void)StartSequence(Jump(false));
+}
+
+void ControlSetup::SetRagdoll(ragdoll::Ragdoll::State s) {
+  if (auto* r = puppetMaster.Get()) r->state = s;
+}
+
+engine::Routine ControlSetup::Jump(bool waitForHold) {
+  isJumping = true;
+  isTranslating = true;
+  if (auto* a = animator.Get()) a->SetTrigger("MateyJump");
+  if (waitForHold) co_await engine::WaitGameSeconds{0.5};
+  SetRagdoll(ragdoll::Ragdoll::State::Dead);
+  co_await engine::WaitGameSeconds{0.2};
+  SetRagdoll(ragdoll::Ragdoll::State::Alive);
+  isJumping = false;
+  isTranslating = false;
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+// The player's jump and dive on top of the ragdoll package: a press starts the jump and lifts
+// the character; held for 0.5 s it goes limp for 0.2 s; a release cuts the hold short.
+#pragma once
+
+#include "engine/Engine.h"
+#include "engine/Ui.h"
+#include "engine/physics/Animator.h"
+#include "ragdoll/Ragdoll.h"
+
+namespace game {
+
+class ControlSetup : public engine::Component {
+ public:
+  engine::ComponentRef<engine::Animator> animator;
+  engine::GameObjectRef targetObject;
+  engine::Vec3 translationVector{0, 0.075f, 0};
+  engine::Space space = engine::Space::Self;
+  bool isJumping = false;
+  bool isTranslating = false;
+  engine::ComponentRef<ragdoll::Ragdoll> puppetMaster;
+  bool isMobile = false;
+  engine::ComponentRef<engine::UiButton> jumpButton;
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void Dive();
+  void OnJumpButtonDown(const engine::PointerEventData&);
+  void OnJumpButtonUp(const engine::PointerEventData&);
+
+ private:
+  void Press();
+  void Release();
+  engine::Routine Jump(bool waitForHold);
+  void SetRagdoll(ragdoll::Ragdoll::State s);
+};
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// The cursor rules: free on phones, hidden and locked to the window centre while playing on a
+// computer.
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace game {
+
+class CursorControll : public engine::Component {
+ public:
+  static CursorControll* Instance();
+  void Awake() override;
+  void ShowCursor();
+  void HideCursor();
+};
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "_Scripts/FakeLoadLevel.h"
+
+#include <algorithm>
+
+#include "Master/TarsaSDK.h"
+#include "engine/Ui.h"
+
+namespace game {
+namespace {
+void Show(const engine::GameObjectRef& ref, bool on) {
+  if (auto* o = ref.Get()) o->SetActive(on);
+}
+}  // namespace
+
+void FakeLoadLevel::Start() {
+  auto& e = GetEngine();
+  e.SetTimeScale(1);
+  if (tarsa::TarsaSDK::Platform()->Current() == tarsa::PlatformType::Web_YandexGames)
+    for (auto& b : socialButton) Show(b, true);
+  e.App().targetFrameRate = 60;
+  tarsa::TarsaSDK::Analytics()->GameIsReady();
+}
+
+void FakeLoadLevel::StartLoad(int level) {
+  numberScene = level;
+  for (auto& o : allUI) Show(o, false);
+  Show(panelLoad, true);
+  loadStartedAt_ = GetEngine().Time().time;
+  (void)StartSequence([](FakeLoadLevel* self, double wait) -> engine::Routine {
+    co_await engine::WaitGameSeconds{wait};
+    self->LoadFinish();
+  }(this, timeLoad));
+}
+
+void FakeLoadLevel::Update() {
+  // The progress bar fills over the wait; nothing is really loaded meanwhile.
+  auto* bar = progressBar.Get();
+  if (!bar || loadStartedAt_ < 0) return;
+  if (auto* image = bar->GetComponent<engine::UiImage>()) {
+    double done = timeLoad > 0 ? (GetEngine().Time().time - loadStartedAt_) / timeLoad : 1.0;
+    image->anchorMax.x = static_cast<float>(std::clamp(done, 0.0, 1.0));
+  }
+}
+
+void FakeLoadLevel::LoadFinish() {
+  Show(buttonNext, true);
+  Show(textLoad, false);
+}
+
+void FakeLoadLevel::StartLevel() { GetEngine().LoadScene("Level" + std::to_string(numberScene)); }
+
+void FakeLoadLevel::OpenURL(std::string url) { GetEngine().App().OpenURL(url); }
+
+}  // namespace game

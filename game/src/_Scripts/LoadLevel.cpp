@@ -1,0 +1,28 @@
+#include "_Scripts/LoadLevel.h"
+
+#include "_Scripts/ADSControll.h"
+
+namespace game {
+
+void LoadLevel::Start() { adsControll_ = ADSControll::Instance(); }
+
+void LoadLevel::Go(std::string scene) {
+  // Both waits start in this frame, the advertisement step first; they count real time because
+  // a won level has stopped game time.
+  if (auto* ads = adsControll_.Get()) (void)ads->StartSequence(ads->InterstitialStep());
+  (void)StartSequence([](LoadLevel* self, std::string target) -> engine::Routine {
+    co_await engine::WaitRealSeconds{0.5};
+    self->GetEngine().LoadScene(target);
+  }(this, std::move(scene)));
+}
+
+void LoadLevel::Restart() { Go(GetEngine().ActiveSceneName()); }
+
+void LoadLevel::ExitGame() { Go("Menu"); }
+
+void LoadLevel::LoadLevelNext(std::string level) {
+  nextLevel = level;
+  Go(nextLevel);
+}
+
+}  // namespace game

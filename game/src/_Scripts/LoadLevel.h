@@ -1,0 +1,34 @@
+// The level panels' navigation: restart, next level and menu, each after an interstitial request.
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace game {
+
+class ADSControll;
+
+class LoadLevel : public engine::Component {
+ public:
+  std::string nextLevel;
+
+  void Start() override;
+  void Restart();
+  void ExitGame();
+  void LoadLevelNext(std::string level);
+
+ private:
+  void Go(std::string scene);
+  engine::ComponentRef<ADSControll> adsControll_;
+};
+
+// The R key restarts from the first level, in any scene that has one.
+class Restart : public engine::Component {
+ public:
+  void Update() override {
+    if (GetEngine().Input().GetKeyDown(engine::Key::R)) GetEngine().LoadScene("Level1");
+  }
+};
+
+}  // namespace game

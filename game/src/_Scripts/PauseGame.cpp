@@ -1,0 +1,34 @@
+#include "_Scripts/PauseGame.h"
+
+#include "_Scripts/ADSControll.h"
+#include "_Scripts/CursorControll.h"
+#include "_Scripts/SlowMo.h"
+
+namespace game {
+
+void PauseGame::Start() { cursorControll_ = CursorControll::Instance(); }
+
+void PauseGame::Update() {
+  if (GetEngine().Input().GetKeyDown(engine::Key::Escape)) PauseGameControll();
+}
+
+void PauseGame::PauseGameControll() {
+  isPause = !isPause;
+  auto& e = GetEngine();
+  if (isPause) {
+    if (auto* panel = pausePanel.Get()) panel->SetActive(true);
+    e.Audio().listener.pause = true;
+    if (auto* c = cursorControll_.Get()) c->ShowCursor();
+    ADSControll::RequestIfAllowed();
+    e.SetTimeScale(0);
+    if (auto* s = slowMo.Get()) s->isPause = true;
+  } else {
+    e.Audio().listener.pause = false;
+    if (auto* c = cursorControll_.Get()) c->HideCursor();
+    if (auto* panel = pausePanel.Get()) panel->SetActive(false);
+    e.SetTimeScale(1);
+    if (auto* s = slowMo.Get()) s->isPause = false;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "_Scripts/Quest.h"
+
+#include "_Scripts/ControlSetup.h"
+#include "_Scripts/CursorControll.h"
+#include "_Scripts/DeviceType.h"
+#include "_Scripts/PauseGame.h"
+#include "_Scripts/ShooterControll.h"
+#include "_Scripts/SlowMo.h"
+
+namespace game {
+namespace {
+template <class T>
+void Enable(const engine::ComponentRef<T>& ref) {
+  if (auto* c = ref.Get()) c->SetEnabled(true);
+}
+}  // namespace
+
+void Quest::Start() {
+  cursorControll_ = CursorControll::Instance();
+  auto& e = GetEngine();
+  e.SetTimeScale(0);
+  if (auto* s = slowMo.Get()) s->isPause = true;
+  if (auto* c = cursorControll_.Get()) c->ShowCursor();
+  e.Audio().listener.pause = true;
+}
+
+void Quest::QuestStart() {
+  started = true;
+  auto& e = GetEngine();
+  e.SetTimeScale(1);
+  if (auto* s = slowMo.Get()) s->isPause = false;
+  e.Audio().listener.pause = false;
+  Enable(pauseGame);
+  Enable(charCon);
+  if (auto* c = cursorControll_.Get()) c->ShowCursor();
+  Enable(shootCon);
+  Enable(controlSetup);
+  Enable(cheraAnim);
+  Enable(deviceType);
+  if (auto* panel = questPanel.Get()) panel->SetActive(false);
+}
+
+}  // namespace game

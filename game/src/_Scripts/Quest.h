@@ -1,0 +1,36 @@
+// The level's start gate: the level opens frozen; the start control lets it run.
+#pragma once
+
+#include "engine/Engine.h"
+#include "ragdoll/CharacterAnimation.h"
+#include "ragdoll/CharacterController.h"
+
+namespace game {
+
+class ControlSetup;
+class CursorControll;
+class DeviceType;
+class PauseGame;
+class ShooterControll;
+class SlowMo;
+
+class Quest : public engine::Component {
+ public:
+  engine::ComponentRef<SlowMo> slowMo;
+  engine::ComponentRef<PauseGame> pauseGame;
+  engine::ComponentRef<ShooterControll> shootCon;
+  engine::ComponentRef<ControlSetup> controlSetup;
+  engine::ComponentRef<DeviceType> deviceType;
+  engine::ComponentRef<ragdoll::CharacterController> charCon;
+  engine::ComponentRef<ragdoll::CharacterAnimation> cheraAnim;
+  engine::GameObjectRef questPanel;  // the start panel, hidden once the level runs
+  bool started = false;
+
+  void Start() override;
+  void QuestStart();
+
+ private:
+  engine::ComponentRef<CursorControll> cursorControll_;
+};
+
+}  // namespace game

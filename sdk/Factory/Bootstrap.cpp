@@ -1,0 +1,86 @@
+#include "Factory/Bootstrap.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CoreInterfaces/EnumNames.h"
+#include "Factory/BootstrapFactory/BootstrapFactory.h"
+#include "Master/TarsaSDK.h"
+#include "Modules/Core/BuildPipeline/BootstrapSettings.h"
+#include "Modules/Core/Localization.h"
+#include "Modules/Core/PauseTemplate/DefaultPauseTemplate.h"
+#include "Modules/Core/ProductsTemplate/DefaultProductsTemplate.h"
+#include "Modules/Core/RewardsTemplate/DefaultRewardsTemplate.h"
+#include "Modules/Core/RuntimeAssets.h"
+#include "Modules/Core/RuntimeSettings.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace tarsa {
+
+void Bootstrap::Install() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  engine::Engine::AddStartupHook([](engine::Engine&) { Initialize(); });
+}
+
+void Bootstrap::ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath) {
+  struct Key {
+    const char* field;
+    const char* env;
+    std::string RuntimeSettings::*member;
+  };
+  const Key keys[] = {
+      {"AppodealAndroidAppKey", "TARSA_APPODEAL_ANDROID_APP_KEY", &RuntimeSettings::AppodealAndroidAppKey},
+      {"AppodealIOSAppKey", "TARSA_APPODEAL_IOS_APP_KEY", &RuntimeSettings::AppodealIOSAppKey},
+      {"IronSourceAppKey", "TARSA_IRONSOURCE_APP_KEY", &RuntimeSettings::IronSourceAppKey},
+  };
+  std::string file = dataPath.empty() ? "" : (std::filesystem::path(dataPath) / "tarsa-keys.json").string();
+  if (!file.empty() && std::filesystem::is_regular_file(file)) {
+    engine::Json json = engine::ReadJsonFile(file);
+    engine::RecordReader reader(json, file);
+    for (const Key& k : keys)
+      if (reader.Has(k.field)) settings.*k.member = reader.Get<std::string>(k.field);
+  }
+  for (const Key& k : keys)
+    if (const char* v = std::getenv(k.env); v && *v) settings.*k.member = v;
+}
+
+void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resources) {
+  if (!assets.DefaultPauseTemplate) assets.DefaultPauseTemplate = std::make_shared<DefaultPauseTemplate>();
+  if (!assets.DefaultProductsTemplate) assets.DefaultProductsTemplate = std::make_shared<DefaultProductsTemplate>();
+  if (!assets.DefaultRewardsTemplate) assets.DefaultRewardsTemplate = std::make_shared<DefaultRewardsTemplate>();
+  if (!assets.Localization) assets.Localization = Localization::Load(resources, "TarsaSDK/Localization");
+}
+
+void Bootstrap::Initialize() {
+  engine::Engine& engine = engine::Engine::Current();
+  engine::Resources& resources = engine.Resources();
+  try {
+    auto bootstrapSettings = BootstrapSettings::Load(resources, "TarsaSDK/BootstrapSettings");
+    if (!bootstrapSettings) throw engine::DataError("the settings record 'TarsaSDK/BootstrapSettings' does not exist");
+    const engine::Record* runtimeRecord = resources.Load("TarsaSDK/RuntimeSettings");
+    if (!runtimeRecord) throw engine::DataError("the settings record 'TarsaSDK/RuntimeSettings' does not exist");
+    auto runtimeSettings =
+        std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtimeRecord->data, runtimeRecord->file));
+    ApplyLocalKeys(*runtimeSettings, engine.App().dataPath);
+
+    auto assets = bootstrapSettings->RuntimeAssets;
+    if (!assets) throw engine::DataError("'TarsaSDK/BootstrapSettings' names no RuntimeAssets record");
+    CompleteAssets(*assets, resources);
+
+    IPlatformMapping& mapping = bootstrapSettings->GetPlatformMapping(PlatformType::Android_Generic);
+    mapping.OverrideAds(ConvertByName<AdsProvider>(bootstrapSettings->AndroidAdsProvider).value());
+    mapping.OverridePayments(ConvertByName<PaymentsProvider>(bootstrapSettings->AndroidPaymentsProvider).value());
+    mapping.OverrideEventsReporter(
+        ConvertByName<EventsReporterProvider>(bootstrapSettings->AndroidEventsReporterProvider).value());
+
+    auto factory = std::make_shared<BootstrapFactory>(mapping, assets, runtimeSettings, resources);
+    TarsaSDK::Initialize(factory, &mapping);
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("TarsaSDK start-up stopped: ") + e.what());
+  }
+}
+
+}  // namespace tarsa

@@ -1,0 +1,36 @@
+// Bootstrap: starts the SDK once, before the first scene loads. It runs as an engine start-up
+// hook; a game only installs it (Bootstrap::Install, once, before the engine runs).
+//
+// Application keys are configuration, not data: the committed RuntimeSettings leave them empty;
+// a user sets them without rebuilding in <data dir>/tarsa-keys.json
+// ({"AppodealAndroidAppKey": "..."}) or in the environment (TARSA_APPODEAL_ANDROID_APP_KEY,
+// TARSA_APPODEAL_IOS_APP_KEY, TARSA_IRONSOURCE_APP_KEY). Keys are never logged.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+class Resources;
+}
+
+namespace tarsa {
+
+class RuntimeAssets;
+class RuntimeSettings;
+
+class Bootstrap {
+ public:
+  // Registers Initialize as an engine start-up hook (idempotent).
+  static void Install();
+  // Loads the settings, fixes the Android mapping and builds the SDK. A missing or malformed
+  // settings record stops it with one error naming the record; the SDK then stays
+  // uninitialised and its accessors say so.
+  static void Initialize();
+  // Puts the SDK's own default templates and the localization table into the assets record.
+  static void CompleteAssets(RuntimeAssets& assets, engine::Resources& resources);
+  // Reads the application keys from the local keys file and the environment.
+  static void ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath);
+};
+
+}  // namespace tarsa

@@ -1,0 +1,236 @@
+// The SDK's start-up from its settings records: bootstrap, factory and facade together.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CoreInterfaces/Errors.h"
+#include "Factory/Bootstrap.h"
+#include "Factory/BootstrapFactory/BootstrapFactory.h"
+#include "Modules/Core/BuildPipeline/BootstrapSettings.h"
+#include "Modules/Core/RuntimeSettings.h"
+#include "Master/TarsaSDK.h"
+#include "Modules/Core/EventAggregator.h"
+#include "Modules/Core/MasterEvents.h"
+#include "Modules/Decoy/DecoyAds.h"
+#include "Modules/Decoy/DecoyPayments.h"
+#include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/headless/HeadlessBackend.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace tarsa;
+
+// A copy of the game's settings records that a test can change, and an engine over it.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets = fs::temp_directory_path() / ("sb-startup-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::create_directories(assets);
+    fs::copy(fs::path(STRAYBULLET_ASSETS_DIR) / "Resources", assets / "Resources", fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    engine.reset();
+    fs::remove_all(assets);
+  }
+  // Replaces fields of a record.
+  void Patch(const std::string& record, const engine::Json& fields) {
+    fs::path file = assets / "Resources" / "TarsaSDK" / (record + ".json");
+    engine::Json json = engine::ReadJsonFile(file.string());
+    for (auto& [k, v] : fields.items()) json[k] = v;
+    std::ofstream(file) << json.dump(1);
+  }
+  void PatchProfile(const engine::Json& fields) {
+    fs::path file = assets / "Resources" / "TarsaSDK" / "RuntimeAssets.json";
+    engine::Json json = engine::ReadJsonFile(file.string());
+    for (auto& profile : json["platformProfiles"])
+      if (profile["PlatformType"] == "Android_Generic")
+        for (auto& [k, v] : fields.items()) profile[k] = v;
+    std::ofstream(file) << json.dump(1);
+  }
+  // Starts an engine; its start-up hook builds the SDK.
+  void Start(bool runHooks = true) {
+    engine::EngineConfig config;
+    config.assetsPath = assets.string();
+    engine = std::make_unique<engine::Engine>(config);
+    engine->SetBackend(&backend);
+    if (runHooks) engine->RunStartupHooks();
+  }
+  // The start-up lines of the facade and the factory, as printed.
+  std::vector<std::string> StartupLines() const {
+    std::vector<std::string> out;
+    for (auto& line : log.Lines())
+      if (line.text.starts_with("TarsaSDK: ") || line.text.starts_with("BootstrapFactory: ")) out.push_back(line.text);
+    return out;
+  }
+
+  static inline int serial = 0;
+  fs::path assets;
+  engine::LogCapture log;
+  engine::HeadlessBackend backend;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(StartupTest, PrintsTheStartUpLinesInOrder) {
+  Bootstrap::Install();
+  Start();
+  ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
+  const std::vector<std::string> expected = {
+      "TarsaSDK: Logger by Engine.",
+      "TarsaSDK: Version is 3.17.14.",
+      "TarsaSDK: Audio by Engine.",
+      "TarsaSDK: TimeScale by Engine.",
+      "TarsaSDK: DateTime by Engine.",
+      "TarsaSDK: PauseEvents by Engine.",
+      "BootstrapFactory: Custom pause template not found.",
+      "TarsaSDK: GameReady by None.",
+      "TarsaSDK: EventsReporter by None.",
+      "TarsaSDK: GameplayReporter by None.",
+      "TarsaSDK: DeviceInfo by Engine.",
+      "TarsaSDK: DeviceCursor by Engine.",
+      "TarsaSDK: DeviceBrowser by Engine.",
+      "TarsaSDK: Device is Computer_Linux.",
+      "TarsaSDK: Device mobile is False.",
+      "TarsaSDK: Prefs by Engine.",
+      "TarsaSDK: Flags by None.",
+      "TarsaSDK: Platform by None.",
+      "TarsaSDK: Platform is Unknown.",
+      "TarsaSDK: Language by Engine.",
+      "TarsaSDK: Language is English.",
+      "TarsaSDK: Player by None.",
+      "TarsaSDK: Socials by None.",
+      "TarsaSDK: Ads by Appodeal.",
+      "BootstrapFactory: Custom rewards template not found.",
+      "TarsaSDK: Payments by None.",
+      "BootstrapFactory: Custom products template not found.",
+      "TarsaSDK: Addressables by None.",
+      "TarsaSDK: Broadcasting constructor success.",
+  };
+  EXPECT_EQ(StartupLines(), expected);
+  EXPECT_NE(std::dynamic_pointer_cast<AppodealAds>(TarsaSDK::Ads()), nullptr);
+  EXPECT_EQ(TarsaSDK::Ads(), TarsaSDK::Ads()) << "one module per accessor";
+  EXPECT_NE(std::dynamic_pointer_cast<DecoyPayments>(TarsaSDK::Payments()), nullptr);
+
+  // Shutdown: the proxy goes with the engine; "OnDestroy." once, then the accessors close.
+  engine.reset();
+  auto texts = log.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "TarsaSDK: OnDestroy."), 1);
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  try {
+    TarsaSDK::Prefs();
+    FAIL();
+  } catch (const InvalidOperationError& e) {
+    EXPECT_STREQ(e.what(), "TarsaSDK must be initialized before use.");
+  }
+}
+
+TEST_F(StartupTest, TheAndroidOverridesChooseTheProviders) {
+  Patch("BootstrapSettings", {{"AndroidAdsProvider", "None"}, {"AndroidPaymentsProvider", "RuStore"}});
+  PatchProfile({{"AdsProvider", "Appodeal"}});
+  Bootstrap::Install();
+  Start();
+  ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
+  auto lines = StartupLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "TarsaSDK: Ads by None."), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "TarsaSDK: Payments by RuStore."), lines.end());
+  EXPECT_NE(std::dynamic_pointer_cast<DecoyAds>(TarsaSDK::Ads()), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<DecoyPayments>(TarsaSDK::Payments()), nullptr) << "payments are always the decoy";
+}
+
+TEST_F(StartupTest, ASecondInitializeFailsAndTheFirstStays) {
+  Bootstrap::Install();
+  Start();
+  ASSERT_TRUE(TarsaSDK::IsInitialized());
+  auto ads = TarsaSDK::Ads();
+  Bootstrap::Initialize();  // reports the failure through the engine log
+  EXPECT_TRUE(log.Contains("TarsaSDK instance already exists!"));
+  EXPECT_EQ(TarsaSDK::Ads(), ads);
+  EXPECT_THROW(TarsaSDK::Initialize(nullptr, nullptr), std::invalid_argument);
+}
+
+// Passes every request to the real factory and lets the test subscribe to the new bus first.
+class SpyFactory : public IBootstrapFactory {
+ public:
+  SpyFactory(std::shared_ptr<IBootstrapFactory> inner, std::function<void(IEventAggregator&)> onBus)
+      : inner_(std::move(inner)), onBus_(std::move(onBus)) {}
+#define FORWARD(Type, Name) \
+  Type Name() override { return inner_->Name(); }
+  FORWARD(std::shared_ptr<IPauseTemplate>, ResolvePauseTemplate)
+  FORWARD(std::shared_ptr<IProductsTemplate>, ResolveProductsTemplate)
+  FORWARD(std::shared_ptr<IRewardsTemplate>, ResolveRewardsTemplate)
+  FORWARD(std::shared_ptr<IDependencyContainer>, CreateDependencyContainer)
+  FORWARD(std::shared_ptr<IEventDispatcher>, CreateEventDispatcher)
+  FORWARD(std::shared_ptr<ILogger>, CreateLogger)
+  FORWARD(std::shared_ptr<IPauseEvents>, CreatePauseEvents)
+  FORWARD(void, CreateOverlay)
+  FORWARD(void, CreateJSCallbacks)
+  FORWARD(std::shared_ptr<IAds>, CreateAds)
+  FORWARD(std::shared_ptr<IAnalytics>, CreateAnalytics)
+  FORWARD(std::shared_ptr<IAudio>, CreateAudio)
+  FORWARD(std::shared_ptr<IDevice>, CreateDevice)
+  FORWARD(std::shared_ptr<IFlags>, CreateFlags)
+  FORWARD(std::shared_ptr<ILanguage>, CreateLanguage)
+  FORWARD(std::shared_ptr<IPayments>, CreatePayments)
+  FORWARD(std::shared_ptr<IPlatform>, CreatePlatform)
+  FORWARD(std::shared_ptr<IPlayer>, CreatePlayer)
+  FORWARD(std::shared_ptr<IPrefs>, CreatePrefs)
+  FORWARD(std::shared_ptr<IRemote>, CreateRemote)
+  FORWARD(std::shared_ptr<ISocials>, CreateSocials)
+  FORWARD(std::shared_ptr<ITime>, CreateTime)
+#undef FORWARD
+  std::shared_ptr<IEventAggregator> CreateEventAggregator() override {
+    auto bus = inner_->CreateEventAggregator();
+    onBus_(*bus);
+    return bus;
+  }
+
+ private:
+  std::shared_ptr<IBootstrapFactory> inner_;
+  std::function<void(IEventAggregator&)> onBus_;
+};
+
+TEST_F(StartupTest, AccessorsAreClosedWhileConstructionSuccessIsDelivered) {
+  struct Asker : ISubscriber<RootMasterEvent> {
+    std::string error;
+    void OnEvent(const RootMasterEvent&) override {
+      try {
+        TarsaSDK::Ads();
+      } catch (const InvalidOperationError& e) {
+        error = e.what();
+      }
+    }
+  };
+  auto asker = std::make_shared<Asker>();
+  Start(false);  // build the SDK by hand, with a spy on its bus
+  ASSERT_FALSE(TarsaSDK::IsInitialized());
+  auto settings = BootstrapSettings::Load(engine->Resources(), "TarsaSDK/BootstrapSettings");
+  const engine::Record* runtime = engine->Resources().Load("TarsaSDK/RuntimeSettings");
+  auto runtimeSettings = std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtime->data, runtime->file));
+  Bootstrap::CompleteAssets(*settings->RuntimeAssets, engine->Resources());
+  IPlatformMapping& mapping = settings->GetPlatformMapping(PlatformType::Android_Generic);
+  auto real = std::make_shared<BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, engine->Resources());
+  auto spy = std::make_shared<SpyFactory>(real, [&](IEventAggregator& bus) { bus.Subscribe<RootMasterEvent>(asker); });
+  TarsaSDK::Initialize(spy, &mapping);
+  EXPECT_EQ(asker->error, "TarsaSDK must be initialized before use.");
+  EXPECT_TRUE(TarsaSDK::IsInitialized()) << "open once Initialize has returned";
+}
+
+TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
+  PatchProfile({{"LoggerProvider", "None"}});
+  Bootstrap::Install();
+  Start();
+  ASSERT_TRUE(TarsaSDK::IsInitialized());
+  EXPECT_TRUE(StartupLines().empty()) << testing::PrintToString(log.Texts());
+  engine.reset();
+
+  log.Clear();
+  fs::remove(assets / "Resources" / "TarsaSDK" / "RuntimeSettings.json");
+  Start();
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
+  EXPECT_NE(log.Lines()[0].text.find("TarsaSDK/RuntimeSettings"), std::string::npos);
+}
+
+}  // namespace
