@@ -6,6 +6,7 @@
 
 #include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "adnetwork/TestNetwork.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -28,7 +29,8 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   std::vector<engine::OptionSpec> gameOptions = {
-      {"--autoplay[=idle]", "a built-in player plays every level from the menu (idle: it does nothing)"}};
+      {"--autoplay[=idle]", "a built-in player plays every level from the menu (idle: it does nothing)"},
+      adnetwork::TestNetworkOption()};
   engine::Options options;
   try {
     options = engine::ParseOptions(argc, argv, gameOptions);
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
 #endif
     }
     engine.SetBackend(backend.get());
+    // The local test ad network that stands in for the real service: ADNETWORK_TEST or --ads-test.
+    engine.GetService<adnetwork::TestNetwork>().Configure(adnetwork::TestNetworkDef::FromEnvironment(&options));
     if (autoplay != options.extra.end()) {
       engine::GameObject* player = engine.CreateObject("AutoPlayer");
       player->SetSurvivesSceneChange(true);
@@ -101,6 +105,6 @@ int main(int argc, char** argv) {
   } catch (const engine::StoreError& e) {
     return Fail(e.what());
   } catch (const std::exception& e) {
-    return Fail(std::string("start-up failed: ") + e.what());
+    return Fail(e.what());
   }
 }
