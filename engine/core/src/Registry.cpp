@@ -178,22 +178,6 @@ void FieldTraits<std::vector<Binding>>::Read(std::vector<Binding>& out, const Js
 
 // [SECTION] The engine's own component types
 
-template <>
-struct EnumNames<Primitive> {
-  static constexpr std::pair<Primitive, const char*> values[] = {
-      {Primitive::Box, "Box"}, {Primitive::Sphere, "Sphere"}, {Primitive::Capsule, "Capsule"},
-      {Primitive::Cylinder, "Cylinder"}, {Primitive::Plane, "Plane"}};
-};
-template <>
-struct EnumNames<TextAnchor> {
-  static constexpr std::pair<TextAnchor, const char*> values[] = {
-      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
-      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
-      {TextAnchor::LowerRight, "LowerRight"}};
-};
-
 namespace {
 template <class T>
 void UiElementFields(ComponentRegistry::Builder<T>& b) {

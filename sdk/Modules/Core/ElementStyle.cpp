@@ -9,18 +9,6 @@
 namespace tarsa {
 namespace {
 
-// The engine's anchor names, in the engine's order.
-constexpr std::array<std::pair<engine::TextAnchor, std::string_view>, 9> kAnchors{{
-    {engine::TextAnchor::UpperLeft, "UpperLeft"},
-    {engine::TextAnchor::UpperCenter, "UpperCenter"},
-    {engine::TextAnchor::UpperRight, "UpperRight"},
-    {engine::TextAnchor::MiddleLeft, "MiddleLeft"},
-    {engine::TextAnchor::MiddleCenter, "MiddleCenter"},
-    {engine::TextAnchor::MiddleRight, "MiddleRight"},
-    {engine::TextAnchor::LowerLeft, "LowerLeft"},
-    {engine::TextAnchor::LowerCenter, "LowerCenter"},
-    {engine::TextAnchor::LowerRight, "LowerRight"},
-}};
 
 }  // namespace
 
@@ -44,7 +32,7 @@ ElementStyle ElementStyle::FromJson(SettingsReader& reader) {
   reader.Read("alignment", alignment);
   if (!alignment.empty()) {
     bool found = false;
-    for (const auto& [anchor, name] : kAnchors)
+    for (const auto& [anchor, name] : engine::EnumNames<engine::TextAnchor>::values)
       if (name == alignment) {
         s.alignment = anchor;
         found = true;

@@ -11,8 +11,9 @@ class Backend {
   virtual ~Backend() = default;
   // Before the first frame: screen size, platform facts, audio backend.
   virtual void Attach(Engine& engine) = 0;
-  // Start of a frame: read window and input events into the engine's Input, raise focus and
-  // suspend changes, and return the real seconds since the previous frame.
+  // Start of a frame: call Input::BeginFrame (it clears last frame's went-down / went-up flags),
+  // read window and input events into the engine's Input, raise focus and suspend changes, and
+  // return the real seconds since the previous frame.
   virtual double BeginFrame(Engine& engine) = 0;
   // After the late pass: draw the world.
   virtual void Render(Engine& engine) = 0;

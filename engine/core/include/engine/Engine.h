@@ -130,9 +130,13 @@ class Engine {
   // [SECTION] Platform state
   engine::Input& Input() { return input_; }
   Application& App() { return app_; }
+  const Application& App() const { return app_; }
   engine::Cursor& Cursor() { return cursor_; }
+  const engine::Cursor& Cursor() const { return cursor_; }
   engine::Screen& Screen() { return screen_; }
+  const engine::Screen& Screen() const { return screen_; }
   QualitySettings& Quality() { return quality_; }
+  const QualitySettings& Quality() const { return quality_; }
   // Raised by backends; forwarded to every component. Focus loss and suspend flush the store.
   void SetFocus(bool hasFocus);
   void SetSuspended(bool suspended);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EnumNames.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -14,6 +15,16 @@ namespace engine {
 class Input;
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::pair<TextAnchor, const char*> values[] = {
+      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
+      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+      {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+      {TextAnchor::LowerRight, "LowerRight"}};
+};
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Gui.h"
 #include "engine/Input.h"
@@ -235,10 +236,7 @@ struct FieldTraits<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Binding>>
   }
 };
 
-// Enumerations: read by value name from a table.
-template <class E>
-struct EnumNames;  // specialise with: static constexpr std::pair<E, const char*> values[] = {...};
-
+// Enumerations: read by value name from their table (engine/EnumNames.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Key>>> {
   static void Read(E& out, const Json& v, LoadContext& ctx, const std::string& field) {

@@ -6,12 +6,22 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EnumNames.h"
 #include "engine/Gui.h"
 #include "engine/Math.h"
 
 namespace engine {
 
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
+
+template <>
+struct EnumNames<Primitive> {
+  static constexpr std::pair<Primitive, const char*> values[] = {{Primitive::Box, "Box"},
+                                                                 {Primitive::Sphere, "Sphere"},
+                                                                 {Primitive::Capsule, "Capsule"},
+                                                                 {Primitive::Cylinder, "Cylinder"},
+                                                                 {Primitive::Plane, "Plane"}};
+};
 
 class Camera : public Component {
  public:
