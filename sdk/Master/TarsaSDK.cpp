@@ -9,6 +9,7 @@
 #include "CoreInterfaces/IDependencyContainer.h"
 #include "CoreInterfaces/IEventAggregator.h"
 #include "CoreInterfaces/IEventDispatcher.h"
+#include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/MasterEvents.h"
 #include "Modules/Core/SharedEvents.h"
 
@@ -116,6 +117,8 @@ void TarsaSDK::OnShutdown() {
   if (!sdk) return;
   sdk->eventAggregator->Publish(LoggerSharedEvent::CreateMessage(sdk.get(), "OnDestroy."));
   instance.store(nullptr, std::memory_order_release);
+  // The application is ending: the modules, held by the bus's subscriber lists, go with it.
+  if (auto* bus = dynamic_cast<EventAggregator*>(sdk->eventAggregator.get())) bus->ReleaseAll();
 }
 
 bool TarsaSDK::IsInitialized() { return instance.load(std::memory_order_acquire) != nullptr; }

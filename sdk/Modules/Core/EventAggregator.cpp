@@ -30,7 +30,9 @@ void ThrowNullSubscriber(std::type_index type) {
 
 }  // namespace detail
 
-EventAggregator::~EventAggregator() {
+EventAggregator::~EventAggregator() { ReleaseAll(); }
+
+void EventAggregator::ReleaseAll() {
   // Subscribers may unsubscribe from their destructors; let them find an empty bus rather than
   // a half-destroyed map.
   ClearIndex();

@@ -16,6 +16,10 @@ class EventAggregator final : public IEventAggregator {
   EventAggregator& operator=(const EventAggregator&) = delete;
   ~EventAggregator() override;
 
+  // Drops every subscription. Modules and the bus refer to each other; at shutdown this is what
+  // lets them go.
+  void ReleaseAll();
+
   // Number of subscriptions of T (0 for a type never seen). For diagnostics and tests.
   template <class T>
   std::size_t SubscriberCount() {
