@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/RewardsTemplate/IRewardsTemplate.h"
 #include "Modules/Core/SharedEvents.h"
 
@@ -55,10 +56,7 @@ void AdsWrapper::Start() {
 
 // [SECTION] Helpers
 
-bool AdsWrapper::IsEditor() {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  return running && running->App().isEditor;
-}
+bool AdsWrapper::IsEditor() { return InsideEditor(); }
 
 OptionalDateTime::value_type AdsWrapper::Now() { return engine::Engine::Current().Clock().Now(); }
 

@@ -3,6 +3,7 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/SharedEvents.h"
 
 namespace tarsa {
@@ -13,8 +14,7 @@ GameReadyWrapper::GameReadyWrapper(std::shared_ptr<IEventAggregator> bus) : even
 
 void GameReadyWrapper::GameIsReady() {
   eventAggregator->Publish(LoggerSharedEvent::CreateMessage(this, "GameIsReady called."));
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  if (!(running && running->App().isEditor)) GameIsReadyExtern();
+  if (!InsideEditor()) GameIsReadyExtern();
 }
 
 }  // namespace tarsa

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Common/FetchData.h"
 #include "Modules/Common/ProductData.h"
 #include "Modules/Core/ProductsTemplate/IProductsTemplate.h"
@@ -48,10 +49,7 @@ void PaymentsWrapper::Start() {
 
 // [SECTION] Helpers
 
-bool PaymentsWrapper::IsEditor() {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  return running && running->App().isEditor;
-}
+bool PaymentsWrapper::IsEditor() { return InsideEditor(); }
 
 void PaymentsWrapper::LogMessage(std::string message) const {
   Publish(LoggerSharedEvent::CreateMessage(this, std::move(message)));

@@ -3,17 +3,11 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/MasterEvents.h"
 #include "Modules/Core/SharedEvents.h"
 
 namespace tarsa {
-
-namespace {
-bool InsideEditor() {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  return running && running->App().isEditor;
-}
-}  // namespace
 
 PrefsWrapper::PrefsWrapper(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IEventDispatcher> dispatcher)
     : eventAggregator(bus), eventDispatcher(std::move(dispatcher)) {

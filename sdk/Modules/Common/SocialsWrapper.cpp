@@ -3,16 +3,10 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/SharedEvents.h"
 
 namespace tarsa {
-
-namespace {
-bool InsideEditor() {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  return running && running->App().isEditor;
-}
-}  // namespace
 
 SocialsWrapper::SocialsWrapper(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IPrefs> prefsModule)
     : eventAggregator(bus), prefs(std::move(prefsModule)) {

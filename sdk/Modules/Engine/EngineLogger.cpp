@@ -3,14 +3,14 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 
 namespace tarsa {
 
 std::shared_ptr<EngineLogger> EngineLogger::Create(const std::shared_ptr<IEventAggregator>& bus,
                                                    std::shared_ptr<const RuntimeSettings> settings) {
   if (!bus) throw MissingObjectError("EngineLogger needs an event bus.");
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  const bool isEditor = running && running->App().isEditor;
+  const bool isEditor = InsideEditor();
   auto logger = std::make_shared<EngineLogger>(Token{}, bus, std::move(settings), isEditor);
   bus->Subscribe<LoggerSharedEvent>(logger);
   return logger;

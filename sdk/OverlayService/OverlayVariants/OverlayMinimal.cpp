@@ -8,6 +8,8 @@
 #include "OverlayService/OverlayModules/MessageModules.h"
 #include "OverlayService/OverlayModules/PopupModules.h"
 
+#include "CoreInterfaces/InsideEditor.h"
+
 namespace tarsa {
 
 std::shared_ptr<OverlayMinimal> OverlayMinimal::Create(const std::shared_ptr<IEventAggregator>& bus,
@@ -15,8 +17,7 @@ std::shared_ptr<OverlayMinimal> OverlayMinimal::Create(const std::shared_ptr<IEv
                                                        std::shared_ptr<RuntimeAssets> assets,
                                                        std::shared_ptr<const RuntimeSettings> settings,
                                                        std::shared_ptr<const IOverlayLocalization> texts) {
-  engine::Engine* running = engine::Engine::CurrentOrNull();
-  const bool isEditor = running && running->App().isEditor;
+  const bool isEditor = InsideEditor();
   auto overlay = std::make_shared<OverlayMinimal>(Token{}, bus, std::move(dispatcher), std::move(assets),
                                                   std::move(settings), std::move(texts), isEditor);
   overlay->Construct(overlay);
