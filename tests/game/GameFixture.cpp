@@ -116,6 +116,8 @@ void SetPlatformOverride(std::optional<tarsa::PlatformType> platform) { platform
 
 void GameTest::SetUp() {
   InstallStartup();
+  // The test ad network with its defaults: ads load a second after start and show when asked.
+  ::unsetenv("ADNETWORK_TEST");
   static int serial = 0;
   dataDir = std::filesystem::temp_directory_path() /
             ("sb-game-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));

@@ -138,3 +138,31 @@ TEST_F(Menu, SoundSwitchStoresItsStateInThePreferencesRecord) {
 
 }  // namespace
 }  // namespace gametest
+
+namespace gametest {
+namespace {
+
+struct SocialCase {
+  const char* name;
+  std::optional<tarsa::PlatformType> platform;
+  bool shown;
+};
+
+class MenuSocialButtons : public GameTest, public ::testing::WithParamInterface<SocialCase> {};
+
+TEST_P(MenuSocialButtons, ShownOnlyOnThePortalsThatHaveThem) {
+  SetPlatformOverride(GetParam().platform);
+  Open("Menu");
+  Frames(1);
+  EXPECT_EQ(Shown("Canvas/Social Buttons"), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuSocialButtons,
+                         ::testing::Values(SocialCase{"DefaultPlatform", std::nullopt, false},
+                                           SocialCase{"Android", tarsa::PlatformType::Android_Generic, false},
+                                           SocialCase{"YandexGames", tarsa::PlatformType::Web_YandexGames, true},
+                                           SocialCase{"VKontakte", tarsa::PlatformType::Web_VKontakte, true}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace gametest
