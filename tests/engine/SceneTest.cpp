@@ -142,6 +142,18 @@ TEST_F(SceneTest, ButtonsCallOperationsBoundInTheScene) {
   Scene("BadBinding", R"({"objects": [{"name": "B", "components": [{"type": "UiButton", "onClick": [
       {"target": "B", "component": "Probe", "method": "Explode"}]}]}]})");
   EXPECT_THROW(engine->LoadSceneNow("BadBinding"), DataError);
+
+  // A call whose target lacks the component would silently do nothing: refused when loading.
+  Scene("WrongTarget", R"({"objects": [{"name": "Counter", "components": [{"type": "Probe"}]},
+      {"name": "B", "components": [{"type": "UiButton", "onClick": [
+        {"target": "B", "component": "Probe", "method": "Bump", "argument": 1}]}]}]})");
+  try {
+    engine->LoadSceneNow("WrongTarget");
+    FAIL();
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("field 'UiButton.onClick[0].target': object 'B' has no Probe"), std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

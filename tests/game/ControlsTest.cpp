@@ -127,9 +127,7 @@ TEST_F(Controls, TheDiveKeyFiresTheDiveTrigger) {
   EXPECT_EQ(Get<engine::Animator>("Player").TriggerCount("Dive"), 1);
 }
 
-// Disabled until the button's binding names the object that has the dive: tests/game/BUGS.md,
-// "The on-screen dive button does nothing".
-TEST_F(Controls, DISABLED_OnAPhoneTheDiveButtonFiresTheDiveTrigger) {
+TEST_F(Controls, OnAPhoneTheDiveButtonFiresTheDiveTrigger) {
   Open("Level1", engine::DeviceKind::Phone);
   StartLevel();
   auto& dispatcher = Get<engine::UiInputDispatcher>("Events");

@@ -172,6 +172,12 @@ void FieldTraits<std::vector<Binding>>::Read(std::vector<Binding>& out, const Js
     if (!type) ctx.Fail(at + ".component", "unknown component type '" + binding.component + "'");
     if (!type->methods.contains(binding.method))
       ctx.Fail(at + ".method", binding.component + " has no operation '" + binding.method + "'");
+    // Every component of the scene exists by now: a call to a component its target lacks would
+    // only ever do nothing.
+    GameObject* target = binding.target.Get();
+    bool has = false;
+    for (auto& c : target->Components()) has = has || type->isInstance(*c);
+    if (!has) ctx.Fail(at + ".target", "object '" + target->Name() + "' has no " + binding.component);
     out.push_back(std::move(binding));
   }
 }
