@@ -34,7 +34,11 @@ bool AutoPlayer::ClickUiButton(const std::string& path) {
   if (!Active(o)) return false;
   auto* button = o->GetComponent<engine::UiButton>();
   if (!button || !button->interactable) return false;
-  return ClickAt(button->ScreenRect());
+  if (ClickAt(button->ScreenRect())) return true;
+  // In a window the player's pointer is the user's: press the button directly.
+  button->Click();
+  nextActionAt_ = GetEngine().Time().unscaledTime + 0.25;
+  return true;
 }
 
 bool AutoPlayer::ClickGuiButton(const std::string& text) {
