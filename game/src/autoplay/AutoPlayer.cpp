@@ -72,10 +72,10 @@ void AutoPlayer::Update() {
     ClickUiButton("Canvas/Level Buttons/Level " + std::to_string(current_) + " Button");
     return;
   }
-  if (scene_ == "Level" + std::to_string(current_)) PlayLevel(current_);
+  if (scene_ == "Level" + std::to_string(current_)) PlayLevel();
 }
 
-void AutoPlayer::PlayLevel(int level) {
+void AutoPlayer::PlayLevel() {
   auto& e = GetEngine();
   double now = e.Time().unscaledTime;
   if (levelDone_) return;  // waiting for the scene change
@@ -104,7 +104,6 @@ void AutoPlayer::PlayLevel(int level) {
     if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
     return;
   }
-  (void)level;
   if (mode == Mode::Win) WalkIntoLineOfFire();
 }
 

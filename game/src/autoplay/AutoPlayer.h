@@ -33,7 +33,7 @@ class AutoPlayer : public engine::Component {
   bool ClickUiButton(const std::string& path);
   bool ClickGuiButton(const std::string& text);
   bool CloseAdvertisement();
-  void PlayLevel(int level);
+  void PlayLevel();
   void WalkIntoLineOfFire();
   void Finish(const std::string& outcome);
   void Report();

@@ -69,12 +69,10 @@ namespace {
 template <class Interface, class Base, class Default>
 std::shared_ptr<Interface> ResolveTemplate(IDependencyContainer& container, engine::Resources& resources,
                                            const TemplateClasses<Base>& classes, const char* kind, const char* label,
-                                           std::shared_ptr<Default> fallback, const void* sender,
+                                           std::shared_ptr<Default> fallback,
                                            const std::function<std::size_t(Base&)>& countProducts) {
   auto bus = container.Resolve<IEventAggregator>();
-  auto assets = container.Resolve<RuntimeAssets>();
-  (void)assets;
-  const std::string source = "BootstrapFactory";
+  const std::string source = "BootstrapFactory";  // the factory is the sender
   std::shared_ptr<Base> chosen;
   auto records = resources.LoadAll("TarsaSDK", kind);
   if (!records.empty()) {
@@ -88,7 +86,6 @@ std::shared_ptr<Interface> ResolveTemplate(IDependencyContainer& container, engi
     if (!fallback) throw MissingObjectError(std::string("The default ") + label + " template is missing from the runtime assets.");
     chosen = fallback;
   }
-  (void)sender;
   chosen->Initialize(bus);
   container.Register<Interface>(chosen);
   return chosen;
@@ -99,22 +96,21 @@ std::shared_ptr<Interface> ResolveTemplate(IDependencyContainer& container, engi
 std::shared_ptr<IPauseTemplate> BootstrapFactory::ResolvePauseTemplate() {
   auto assets = dependencyContainer->Resolve<RuntimeAssets>();
   return ResolveTemplate<IPauseTemplate, BasePauseTemplate>(*dependencyContainer, resources, TemplateRegistry::Pause(),
-                                                            "PauseTemplate", "pause", assets->DefaultPauseTemplate,
-                                                            this, {});
+                                                            "PauseTemplate", "pause", assets->DefaultPauseTemplate, {});
 }
 
 std::shared_ptr<IProductsTemplate> BootstrapFactory::ResolveProductsTemplate() {
   auto assets = dependencyContainer->Resolve<RuntimeAssets>();
   return ResolveTemplate<IProductsTemplate, BaseProductsTemplate>(
       *dependencyContainer, resources, TemplateRegistry::Products(), "ProductsTemplate", "products",
-      assets->DefaultProductsTemplate, this, [](BaseProductsTemplate& t) { return t.Actions().size(); });
+      assets->DefaultProductsTemplate, [](BaseProductsTemplate& t) { return t.Actions().size(); });
 }
 
 std::shared_ptr<IRewardsTemplate> BootstrapFactory::ResolveRewardsTemplate() {
   auto assets = dependencyContainer->Resolve<RuntimeAssets>();
   return ResolveTemplate<IRewardsTemplate, BaseRewardsTemplate>(
       *dependencyContainer, resources, TemplateRegistry::Rewards(), "RewardsTemplate", "rewards",
-      assets->DefaultRewardsTemplate, this, [](BaseRewardsTemplate& t) { return t.Actions().size(); });
+      assets->DefaultRewardsTemplate, [](BaseRewardsTemplate& t) { return t.Actions().size(); });
 }
 
 // [SECTION] Running the creation functions

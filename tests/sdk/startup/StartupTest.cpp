@@ -7,6 +7,9 @@
 #include "CoreInterfaces/Errors.h"
 #include "Factory/Bootstrap.h"
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
+#include "Factory/BootstrapFactory/TemplateRegistry.h"
+#include "Modules/Core/PauseTemplate/DefaultPauseTemplate.h"
+#include "Modules/Core/ProductsTemplate/BaseProductsTemplate.h"
 #include "Modules/Core/BuildPipeline/BootstrapSettings.h"
 #include "Modules/Core/RuntimeSettings.h"
 #include "Master/TarsaSDK.h"
@@ -233,4 +236,56 @@ TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   EXPECT_NE(log.Lines()[0].text.find("TarsaSDK/RuntimeSettings"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+// A game's own templates: data in the "TarsaSDK" folder plus one registered class each.
+class GamePause final : public tarsa::DefaultPauseTemplate {
+ public:
+  explicit GamePause(std::string name) : name(std::move(name)) {}
+  std::string name;
+};
+class GameProducts final : public tarsa::BaseProductsTemplate {
+ public:
+  const tarsa::TemplateActions& Actions() const override { return actions; }
+  tarsa::TemplateActions actions{{"coins", [] {}}, {"gems", [] {}}, {"no_ads", [] {}}};
+};
+
+TEST_F(StartupTest, CustomTemplatesComeFromDataAndARegisteredClass) {
+  std::shared_ptr<GamePause> built;
+  tarsa::TemplateRegistry::Pause().Add("GamePause", [&](const engine::Record& r) {
+    auto t = std::make_shared<GamePause>(r.path);
+    if (!built) built = t;
+    return t;
+  });
+  tarsa::TemplateRegistry::Products().Add("GameProducts", [](const engine::Record&) { return std::make_shared<GameProducts>(); });
+  auto write = [&](const std::string& name, const std::string& json) {
+    std::ofstream(assets / "Resources" / "TarsaSDK" / (name + ".json")) << json;
+  };
+  write("APause", R"({"kind": "PauseTemplate", "class": "GamePause"})");
+  write("BPause", R"({"kind": "PauseTemplate", "class": "GamePause"})");
+  write("Shop", R"({"kind": "ProductsTemplate", "class": "GameProducts"})");
+  Bootstrap::Install();
+  Start();
+  ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
+  auto lines = StartupLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "BootstrapFactory: Custom pause template load success."), 1);
+  auto shop = std::find(lines.begin(), lines.end(), "BootstrapFactory: Custom products template load success.");
+  ASSERT_NE(shop, lines.end());
+  EXPECT_EQ(*(shop + 1), "BootstrapFactory: Custom products template contains 3 products.");
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->name, "TarsaSDK/APause") << "the first record by path is used";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "BootstrapFactory: Custom pause template not found."), 0);
+
+  // A record naming a class nobody registered stops start-up with the file and the field.
+  engine.reset();
+  log.Clear();
+  write("BPause", R"({"kind": "PauseTemplate", "class": "Nobody"})");
+  std::filesystem::remove(assets / "Resources" / "TarsaSDK" / "APause.json");
+  Start();
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  EXPECT_TRUE(log.Contains("BPause.json: field 'class': no template class 'Nobody' is registered")) << testing::PrintToString(log.Texts());
+  tarsa::TemplateRegistry::Pause().Clear();
+  tarsa::TemplateRegistry::Products().Clear();
+}
 }  // namespace
