@@ -63,7 +63,9 @@ void DemoFrame(benchmark::State& state) {
   // Real time: most of the work runs on the GL driver's threads, not this one.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(std::string(phone ? "1080x1920" : "1280x720") + " shadows " +
-                 (shadows == ShadowQuality::Disable ? "off" : shadows == ShadowQuality::HardOnly ? "hard" : "soft") +
+                 (shadows == ShadowQuality::Disable    ? "off"
+                  : shadows == ShadowQuality::HardOnly ? "hard"
+                                                       : "soft") +
                  (moving ? " moving" : " static") + (run.backend->UsesGles() ? " GLES3" : " GL3.3"));
 }
 

@@ -43,8 +43,8 @@ void BM_TenThousandOneWaitSequences(benchmark::State& state) {
     engine.RunFrame();
   }
   state.SetItemsProcessed(state.iterations() * 10000);
-  state.counters["ns_per_sequence"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sequence"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10000,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TenThousandOneWaitSequences)->Unit(benchmark::kMillisecond);
 

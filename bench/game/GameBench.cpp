@@ -17,7 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Run {
-  explicit Run(const std::string& scene) : data(fs::temp_directory_path() / ("sb-bench-" + std::to_string(::getpid()))) {
+  explicit Run(const std::string& scene)
+      : data(fs::temp_directory_path() / ("sb-bench-" + std::to_string(::getpid()))) {
     game::RegisterAllComponents();
     tarsa::Bootstrap::Install();
     e = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, data.string(), false, ""});
@@ -56,7 +57,8 @@ void BM_FullAutoplay(benchmark::State& state) {
     auto* player = run.e->CreateObject("AutoPlayer");
     player->SetSurvivesSceneChange(true);
     auto& ap = player->AddComponent<game::AutoPlayer>();
-    run.backend.RunUntil(*run.e, [&] { return run.e->QuitRequested(); }, 600);
+    run.backend.RunUntil(
+        *run.e, [&] { return run.e->QuitRequested(); }, 600);
     int won = 0;
     for (auto& r : ap.Results()) won += r.outcome == "won";
     if (won != 8) state.SkipWithError("the built-in player did not win every level");

@@ -34,7 +34,8 @@ struct Level {
     engine->LoadSceneNow("Sandbox");
     for (int i = 0; i < 20; ++i) {
       engine::GameObject* box = engine->CreateObject("Crate" + std::to_string(i));
-      box->GetTransform().localPosition = {-10.0f + static_cast<float>(i % 5) * 5, 0.5f, 8.0f + static_cast<float>(i / 5) * 3};
+      box->GetTransform().localPosition = {-10.0f + static_cast<float>(i % 5) * 5, 0.5f,
+                                           8.0f + static_cast<float>(i / 5) * 3};
       box->AddComponent<engine::BoxCollider>();
     }
     backend->SetKey(engine::Key::W, true);  // the character walks the whole time

@@ -17,8 +17,7 @@
 
 namespace {
 
-const char* kSummary =
-    "A ragdoll physics game: put your ragdoll in the way of the shot before it hits the President.";
+const char* kSummary = "A ragdoll physics game: put your ragdoll in the way of the shot before it hits the President.";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "straybullet: %s\n", message.c_str());

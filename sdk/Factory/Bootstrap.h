@@ -12,7 +12,7 @@
 namespace engine {
 class Engine;
 class Resources;
-}
+}  // namespace engine
 
 namespace tarsa {
 

@@ -22,7 +22,8 @@ namespace {
 constexpr const char* kNotInitialized = "TarsaSDK must be initialized before use.";
 }  // namespace
 
-void TarsaSDK::Initialize(const std::shared_ptr<IBootstrapFactory>& bootstrapFactory, IPlatformMapping* platformMapping) {
+void TarsaSDK::Initialize(const std::shared_ptr<IBootstrapFactory>& bootstrapFactory,
+                          IPlatformMapping* platformMapping) {
   if (!bootstrapFactory) throw std::invalid_argument("Value cannot be null. (Parameter 'bootstrapFactory')");
   std::lock_guard lock(instanceLock);
   if (instance.load(std::memory_order_acquire)) throw InvalidOperationError("TarsaSDK instance already exists!");
@@ -42,7 +43,9 @@ TarsaSDK::TarsaSDK(IBootstrapFactory& factory, IPlatformMapping* mapping) {
   factory.CreateJSCallbacks();
   factory.CreateLogger();
 
-  auto log = [this](const std::string& text) { eventAggregator->Publish(LoggerSharedEvent::CreateMessage(this, text)); };
+  auto log = [this](const std::string& text) {
+    eventAggregator->Publish(LoggerSharedEvent::CreateMessage(this, text));
+  };
   auto by = [&](const char* service, auto provider) { log(std::string(service) + " by " + ToString(provider) + "."); };
   if (!mapping) throw MissingObjectError("Object reference not set to an instance of an object. (platformMapping)");
   const IPlatformMapping& m = *mapping;

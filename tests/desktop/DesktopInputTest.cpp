@@ -138,8 +138,9 @@ TEST(Cursor, LockedOrHiddenCursorIsNotShown) {
     int shown;
   };
   DesktopRun run;
-  for (Case c : {Case{true, CursorLockMode::Locked, SDL_DISABLE}, Case{true, CursorLockMode::None, SDL_ENABLE},
-                 Case{false, CursorLockMode::Confined, SDL_DISABLE}, Case{true, CursorLockMode::Confined, SDL_ENABLE}}) {
+  for (Case c :
+       {Case{true, CursorLockMode::Locked, SDL_DISABLE}, Case{true, CursorLockMode::None, SDL_ENABLE},
+        Case{false, CursorLockMode::Confined, SDL_DISABLE}, Case{true, CursorLockMode::Confined, SDL_ENABLE}}) {
     run.engine->Cursor().visible = c.visible;
     run.engine->Cursor().lockState = c.lock;
     run.Frames(1);

@@ -48,11 +48,12 @@ TEST_P(PrimitiveShape, HasUnitSizeAndOutwardCounterClockwiseFaces) {
   EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, PrimitiveShape,
-    ::testing::Values(PrimitiveCase{Primitive::Box, {1, 1, 1}}, PrimitiveCase{Primitive::Sphere, {1, 1, 1}},
-                      PrimitiveCase{Primitive::Capsule, {1, 2, 1}}, PrimitiveCase{Primitive::Cylinder, {1, 2, 1}},
-                      PrimitiveCase{Primitive::Plane, {10, 0, 10}}),
-    [](const auto& info) { return PrimitiveName(info.param.primitive); });
+INSTANTIATE_TEST_SUITE_P(All, PrimitiveShape,
+                         ::testing::Values(PrimitiveCase{Primitive::Box, {1, 1, 1}},
+                                           PrimitiveCase{Primitive::Sphere, {1, 1, 1}},
+                                           PrimitiveCase{Primitive::Capsule, {1, 2, 1}},
+                                           PrimitiveCase{Primitive::Cylinder, {1, 2, 1}},
+                                           PrimitiveCase{Primitive::Plane, {10, 0, 10}}),
+                         [](const auto& info) { return PrimitiveName(info.param.primitive); });
 
 }  // namespace

@@ -14,8 +14,9 @@ const bool kVideoDriver = [] {
   // SDL and the GL vendor library load the driver at run time and unload it again; pinning
   // them keeps their code mapped until exit, so the sanitizer build can name (and skip) the
   // few allocations the driver never frees.
-  for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLESv2.so.2",
-                          "libglapi.so.0", "libgbm.so.1", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+  for (const char* lib :
+       {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLESv2.so.2", "libglapi.so.0",
+        "libgbm.so.1", "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   return true;
 }();

@@ -45,7 +45,9 @@ class EngineFixture : public ::testing::Test {
     engine->SetBackend(backend.get());
     return *engine;
   }
-  void Scene(const std::string& name, const std::string& json) { WriteFile(assets / "scenes" / (name + ".json"), json); }
+  void Scene(const std::string& name, const std::string& json) {
+    WriteFile(assets / "scenes" / (name + ".json"), json);
+  }
   void Frames(long n) { backend->RunFrames(*engine, n); }
   void Seconds(double s) { backend->RunSeconds(*engine, s); }
 

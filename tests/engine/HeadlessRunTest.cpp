@@ -42,7 +42,8 @@ TEST(HeadlessRun, DemoShowsScenesLoopSequencesAndStore) {
 
 TEST(HeadlessRun, BadStartUpStopsWithOneMessageAndExitCode2) {
   auto dir = enginetest::MakeTempDir("bad");
-  enginetest::WriteFile(dir / "scenes" / "Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+  enginetest::WriteFile(dir / "scenes" / "Broken.json",
+                        R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   enginetest::WriteFile(dir / "blocker", "not a folder");
   struct Case {
     std::string args, expected;

@@ -38,8 +38,8 @@ TEST(Resources, LoadsByPathAndByKindAndNamesFileAndFieldOnErrors) {
 }
 
 TEST(Options, ParsesRunModesAndRejectsUnknownOnes) {
-  const char* argv[] = {"sb", "--headless", "--seconds", "2.5", "--frames=10", "--scene", "Level3", "--device", "phone",
-                        "--autoplay=idle", "--language", "Turkish"};
+  const char* argv[] = {"sb",       "--headless", "--seconds",       "2.5",        "--frames=10", "--scene", "Level3",
+                        "--device", "phone",      "--autoplay=idle", "--language", "Turkish"};
   Options o = ParseOptions(12, argv, {{"--autoplay", "play every level"}});
   EXPECT_TRUE(o.headless);
   EXPECT_DOUBLE_EQ(*o.seconds, 2.5);

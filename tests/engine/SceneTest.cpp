@@ -94,15 +94,18 @@ TEST_F(SceneTest, BadFilesStopWithOneMessageAndLeaveTheSceneAlone) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A': unknown component type 'Nope'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "object 'A': unknown component type 'Nope'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Ghost"}]}]})",
        "object 'A': field 'Probe.target': no object named 'Ghost'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "many"}]}]})",
        "object 'A': field 'Probe.count': expected a whole number"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cuont": 1}]}]})", "field 'Probe.cuont': no such field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "cuont": 1}]}]})",
+       "field 'Probe.cuont': no such field"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "keys": ["Hyper"]}]}]})", "unknown key 'Hyper'"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "field 'position': expected [x, y, z]"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "effect": "Missing"}]}]})", "no template 'prefabs/Missing.json'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "effect": "Missing"}]}]})",
+       "no template 'prefabs/Missing.json'"},
       {R"({"objects": [ {"name": "A"} )", "Bad.json:1:"},
   };
   Start();
@@ -151,7 +154,8 @@ TEST_F(SceneTest, ButtonsCallOperationsBoundInTheScene) {
     engine->LoadSceneNow("WrongTarget");
     FAIL();
   } catch (const DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("field 'UiButton.onClick[0].target': object 'B' has no Probe"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("field 'UiButton.onClick[0].target': object 'B' has no Probe"),
+              std::string::npos)
         << e.what();
   }
 }

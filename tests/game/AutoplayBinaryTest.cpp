@@ -18,8 +18,8 @@ struct RunResult {
 RunResult RunBinary(const std::string& arguments) {
   auto data = std::filesystem::temp_directory_path() / ("sb-game-bin-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
-  std::string command = std::string(STRAYBULLET_BINARY) + " --headless " + arguments + " --data-dir '" +
-                        data.string() + "' 2>&1";
+  std::string command =
+      std::string(STRAYBULLET_BINARY) + " --headless " + arguments + " --data-dir '" + data.string() + "' 2>&1";
   RunResult result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;

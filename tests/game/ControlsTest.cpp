@@ -82,12 +82,13 @@ TEST_P(Jump, HoldTimings) {
   EXPECT_EQ(Get<ragdoll::Ragdoll>("Player").state, ragdoll::Ragdoll::State::Alive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Jump,
-                         ::testing::Values(JumpCase{"MouseHeldOneSecond", engine::DeviceKind::Desktop, 1.0, 1, 0.5, 0.7},
-                                           JumpCase{"MouseReleasedEarly", engine::DeviceKind::Desktop, 0.1, 2, 0.1, 0.3},
-                                           JumpCase{"PhoneButtonHeldOneSecond", engine::DeviceKind::Phone, 1.0, 1, 0.5, 0.7},
-                                           JumpCase{"PhoneButtonReleasedEarly", engine::DeviceKind::Phone, 0.1, 2, 0.1, 0.3}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Jump,
+    ::testing::Values(JumpCase{"MouseHeldOneSecond", engine::DeviceKind::Desktop, 1.0, 1, 0.5, 0.7},
+                      JumpCase{"MouseReleasedEarly", engine::DeviceKind::Desktop, 0.1, 2, 0.1, 0.3},
+                      JumpCase{"PhoneButtonHeldOneSecond", engine::DeviceKind::Phone, 1.0, 1, 0.5, 0.7},
+                      JumpCase{"PhoneButtonReleasedEarly", engine::DeviceKind::Phone, 0.1, 2, 0.1, 0.3}),
+    [](const auto& info) { return info.param.name; });
 
 using Controls = GameTest;
 

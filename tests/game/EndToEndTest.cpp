@@ -32,14 +32,16 @@ TEST_F(EndToEnd, WinThenNextLevel) {
   EXPECT_NEAR(engine->Time().unscaledTime - pressedAt, 0.5, kFrame + 1e-9);
 
   auto logged = [&](const std::string& text) { return log.Contains(text); };
-  ASSERT_TRUE(Until([&] { return logged("DefaultPauseTemplate: Pause True by Interstitial, there are 1 sources."); }, 1));
+  ASSERT_TRUE(
+      Until([&] { return logged("DefaultPauseTemplate: Pause True by Interstitial, there are 1 sources."); }, 1));
   EXPECT_EQ(engine->TimeScale(), 0.0);
   EXPECT_TRUE(engine->Audio().listener.pause);
 
   // The player closes the advertisement once it offers the button.
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
   backend->ClickRect(engine->Gui().FindButton("Close")->rect);
-  ASSERT_TRUE(Until([&] { return logged("DefaultPauseTemplate: Pause False by Interstitial, there are 0 sources."); }, 1));
+  ASSERT_TRUE(
+      Until([&] { return logged("DefaultPauseTemplate: Pause False by Interstitial, there are 0 sources."); }, 1));
   // The pause's end puts back the SDK's own time scale and audio, over what the game wrote
   // meanwhile: the volume the won level muted and the new level's freeze behind its start control.
   EXPECT_EQ(engine->Audio().listener.volume, 1.0f);
@@ -59,9 +61,7 @@ TEST_F(EndToEnd, WinThenNextLevel) {
   };
   std::vector<std::string> texts;
   for (std::size_t i = from; i < log.Lines().size(); ++i) texts.push_back(log.Lines()[i].text);
-  auto at = [&](const std::string& text) {
-    return std::find(texts.begin(), texts.end(), text) - texts.begin();
-  };
+  auto at = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) - texts.begin(); };
   for (std::size_t i = 0; i < steps.size(); ++i) {
     ASSERT_LT(at(steps[i]), static_cast<long>(texts.size())) << "missing: " << steps[i];
     if (i > 0) {

@@ -46,9 +46,15 @@ class PlatformFactory final : public tarsa::IBootstrapFactory {
   PlatformFactory(std::shared_ptr<tarsa::BootstrapFactory> inner, tarsa::PlatformType type)
       : inner_(std::move(inner)), type_(type) {}
   std::shared_ptr<tarsa::IPauseTemplate> ResolvePauseTemplate() override { return inner_->ResolvePauseTemplate(); }
-  std::shared_ptr<tarsa::IProductsTemplate> ResolveProductsTemplate() override { return inner_->ResolveProductsTemplate(); }
-  std::shared_ptr<tarsa::IRewardsTemplate> ResolveRewardsTemplate() override { return inner_->ResolveRewardsTemplate(); }
-  std::shared_ptr<tarsa::IDependencyContainer> CreateDependencyContainer() override { return inner_->CreateDependencyContainer(); }
+  std::shared_ptr<tarsa::IProductsTemplate> ResolveProductsTemplate() override {
+    return inner_->ResolveProductsTemplate();
+  }
+  std::shared_ptr<tarsa::IRewardsTemplate> ResolveRewardsTemplate() override {
+    return inner_->ResolveRewardsTemplate();
+  }
+  std::shared_ptr<tarsa::IDependencyContainer> CreateDependencyContainer() override {
+    return inner_->CreateDependencyContainer();
+  }
   std::shared_ptr<tarsa::IEventAggregator> CreateEventAggregator() override { return inner_->CreateEventAggregator(); }
   std::shared_ptr<tarsa::IEventDispatcher> CreateEventDispatcher() override { return inner_->CreateEventDispatcher(); }
   std::shared_ptr<tarsa::ILogger> CreateLogger() override { return inner_->CreateLogger(); }
@@ -84,7 +90,8 @@ void InitializeWithPlatform(engine::Engine& engine, tarsa::PlatformType type) {
   auto settings = tarsa::BootstrapSettings::Load(resources, "TarsaSDK/BootstrapSettings");
   const engine::Record* runtime = resources.Load("TarsaSDK/RuntimeSettings");
   if (!settings || !runtime || !settings->RuntimeAssets) throw std::runtime_error("the SDK settings are missing");
-  auto runtimeSettings = std::make_shared<tarsa::RuntimeSettings>(tarsa::RuntimeSettings::FromJson(runtime->data, runtime->file));
+  auto runtimeSettings =
+      std::make_shared<tarsa::RuntimeSettings>(tarsa::RuntimeSettings::FromJson(runtime->data, runtime->file));
   tarsa::Bootstrap::CompleteAssets(*settings->RuntimeAssets, resources);
   tarsa::IPlatformMapping& mapping = settings->GetPlatformMapping(tarsa::PlatformType::Android_Generic);
   mapping.OverrideAds(tarsa::ConvertByName<tarsa::AdsProvider>(settings->AndroidAdsProvider).value());
@@ -189,7 +196,9 @@ void GameTest::SteerIntoLineOfFire() {
 
 bool GameTest::PlayToOutcome(bool steer) {
   return Until([&] { return Shown("Canvas/Win Panel") || Shown("Canvas/Lose Panel"); }, 30,
-               [&] { if (steer) SteerIntoLineOfFire(); });
+               [&] {
+                 if (steer) SteerIntoLineOfFire();
+               });
 }
 
 std::unique_ptr<engine::KeyValueStore> GameTest::StoreOnDisk() const {

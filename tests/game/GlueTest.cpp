@@ -43,16 +43,16 @@ TEST_P(CursorRules, ShowAndHide) {
   EXPECT_EQ(engine->Cursor().lockState, c.lockAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CursorRules,
-    ::testing::Values(
-        CursorCase{"DesktopShow", DeviceKind::Desktop, true, false, CursorLockMode::Locked, true, CursorLockMode::None},
-        CursorCase{"DesktopHide", DeviceKind::Desktop, false, true, CursorLockMode::None, false, CursorLockMode::Locked},
-        CursorCase{"PhoneShowDoesNothing", DeviceKind::Phone, true, false, CursorLockMode::Locked, false,
-                   CursorLockMode::Locked},
-        CursorCase{"PhoneHideFreesIt", DeviceKind::Phone, false, false, CursorLockMode::Locked, true,
-                   CursorLockMode::None}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CursorRules,
+                         ::testing::Values(CursorCase{"DesktopShow", DeviceKind::Desktop, true, false,
+                                                      CursorLockMode::Locked, true, CursorLockMode::None},
+                                           CursorCase{"DesktopHide", DeviceKind::Desktop, false, true,
+                                                      CursorLockMode::None, false, CursorLockMode::Locked},
+                                           CursorCase{"PhoneShowDoesNothing", DeviceKind::Phone, true, false,
+                                                      CursorLockMode::Locked, false, CursorLockMode::Locked},
+                                           CursorCase{"PhoneHideFreesIt", DeviceKind::Phone, false, false,
+                                                      CursorLockMode::Locked, true, CursorLockMode::None}),
+                         [](const auto& info) { return info.param.name; });
 
 struct DeviceCase {
   const char* name;
@@ -90,7 +90,8 @@ TEST_P(DeviceRules, ControlsShadowsAndCursorFollowTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Cases, DeviceRules,
                          ::testing::Values(DeviceCase{"Desktop", DeviceKind::Desktop, false, false, false},
                                            DeviceCase{"Phone", DeviceKind::Phone, false, true, true},
-                                           DeviceCase{"DesktopForcedMobileByTheScene", DeviceKind::Desktop, true, true, false}),
+                                           DeviceCase{"DesktopForcedMobileByTheScene", DeviceKind::Desktop, true, true,
+                                                      false}),
                          [](const auto& info) { return info.param.name; });
 
 // [SECTION] Interstitial requests

@@ -103,8 +103,8 @@ TEST_P(NoTunnelling, FastSphereHitsThinCapsule) {
 INSTANTIATE_TEST_SUITE_P(StartPositions, NoTunnelling,
                          ::testing::Values(Shot{-5.0f, 1.0f, 0, false, true}, Shot{-5.37f, 1.0f, 0, false, true},
                                            Shot{-5.5f, 1.0f, 0, false, true}, Shot{-5.93f, 1.0f, 0, false, true},
-                                           Shot{-5.5f, 1.8f, 0, false, false},   // upper cap
-                                           Shot{-5.5f, 0.2f, 0, false, false},   // lower cap
+                                           Shot{-5.5f, 1.8f, 0, false, false},     // upper cap
+                                           Shot{-5.5f, 0.2f, 0, false, false},     // lower cap
                                            Shot{-5.5f, 1.0f, 0.2f, false, false},  // grazing side
                                            Shot{-5.5f, 1.0f, 0, true, true}, Shot{-5.21f, 1.4f, -0.1f, true, false}));
 
@@ -260,7 +260,7 @@ TEST_P(JointLimits, ChildStaysWithinLimits) {
     ASSERT_NEAR(Length(pivot - Vec3{0, 1.9f, 0}), 0.0f, 0.08f);
   }
   EXPECT_LT(maxSeen, l.maxAngle + 0.15f);  // Bullet's limits are slightly soft
-  EXPECT_GT(maxSeen, 0.2f);  // it did move
+  EXPECT_GT(maxSeen, 0.2f);                // it did move
   if (l.type == engine::JointType::Hinge) {
     EXPECT_GT(minSigned, l.minAngle - 0.15f);  // never past the lower limit
     EXPECT_LT(maxSigned, l.maxAngle + 0.15f);

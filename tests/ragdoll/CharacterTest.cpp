@@ -112,7 +112,8 @@ TEST_F(SandboxFixture, CameraFollowsAndOrbitsWithMouseOrLookPad) {
   auto* camObject = Obj("Main Camera");
   Seconds(0.1);
   Vec3 player = Obj("Player")->GetTransform().Position();
-  EXPECT_NEAR(engine::Length(camObject->GetTransform().Position() - (player + Vec3{0, cam->height, 0})), cam->distance, 1e-3f);
+  EXPECT_NEAR(engine::Length(camObject->GetTransform().Position() - (player + Vec3{0, cam->height, 0})), cam->distance,
+              1e-3f);
 
   // Mouse: only while the orbit button is held (or the cursor is locked).
   backend->MoveTo({600, 300});

@@ -2,10 +2,10 @@
 // and storing it in the engine's (in-memory) key/value store. Beside it, the record writer
 // alone and the JSON library's own writer on the same content, for the ratio.
 #include <benchmark/benchmark.h>
-
 #include <engine/Engine.h>
 #include <engine/Log.h>
 #include <engine/headless/HeadlessBackend.h>
+
 #include <nlohmann/json.hpp>
 
 #include "Modules/Common/SerializationTools.h"
@@ -20,10 +20,18 @@ void Fill(EnginePrefs& prefs) {
   for (int i = 0; i < 100; ++i) {
     const std::string key = "key-" + std::to_string(i);
     switch (i % 4) {
-      case 0: prefs.SetBool(key, i % 8 == 0, false); break;
-      case 1: prefs.SetInt(key, i * 1000, false); break;
-      case 2: prefs.SetFloat(key, static_cast<float>(i) / 7.0f, false); break;
-      default: prefs.SetString(key, "value number " + std::to_string(i), false); break;
+      case 0:
+        prefs.SetBool(key, i % 8 == 0, false);
+        break;
+      case 1:
+        prefs.SetInt(key, i * 1000, false);
+        break;
+      case 2:
+        prefs.SetFloat(key, static_cast<float>(i) / 7.0f, false);
+        break;
+      default:
+        prefs.SetString(key, "value number " + std::to_string(i), false);
+        break;
     }
   }
   prefs.Save();

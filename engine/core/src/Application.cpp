@@ -13,6 +13,8 @@ extern char** environ;
 
 namespace engine {
 namespace {
+// Name tables, a few entries to a row.
+// clang-format off
 constexpr std::pair<RuntimePlatform, std::string_view> kPlatforms[] = {
     {RuntimePlatform::LinuxPlayer, "LinuxPlayer"},   {RuntimePlatform::LinuxEditor, "LinuxEditor"},
     {RuntimePlatform::WindowsPlayer, "WindowsPlayer"}, {RuntimePlatform::OSXPlayer, "OSXPlayer"},
@@ -60,6 +62,7 @@ constexpr std::pair<std::string_view, SystemLanguage> kLocaleCodes[] = {
     {"th", SystemLanguage::Thai}, {"tr", SystemLanguage::Turkish}, {"uk", SystemLanguage::Ukrainian},
     {"vi", SystemLanguage::Vietnamese}, {"hi", SystemLanguage::Hindi},
 };
+// clang-format on
 }  // namespace
 
 std::string_view PlatformName(RuntimePlatform p) {
@@ -91,7 +94,8 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
     // zh_CN / zh_SG are simplified script; zh_TW / zh_HK traditional; bare zh is plain Chinese.
     std::string_view rest = locale.substr(2);
     if (rest.starts_with("_CN") || rest.starts_with("_SG")) return SystemLanguage::ChineseSimplified;
-    if (rest.starts_with("_TW") || rest.starts_with("_HK") || rest.starts_with("_MO")) return SystemLanguage::ChineseTraditional;
+    if (rest.starts_with("_TW") || rest.starts_with("_HK") || rest.starts_with("_MO"))
+      return SystemLanguage::ChineseTraditional;
     return SystemLanguage::Chinese;
   }
   for (auto& [c, l] : kLocaleCodes)

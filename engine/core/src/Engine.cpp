@@ -44,7 +44,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_next
   app_.assetsPath = config_.assetsPath;
   app_.streamingAssetsPath = config_.assetsPath + "/StreamingAssets";
   app_.dataPath = config_.dataPath;
-  store_ = config_.dataPath.empty() ? std::make_unique<KeyValueStore>() : std::make_unique<KeyValueStore>(config_.dataPath);
+  store_ =
+      config_.dataPath.empty() ? std::make_unique<KeyValueStore>() : std::make_unique<KeyValueStore>(config_.dataPath);
   resources_ = std::make_unique<engine::Resources>(config_.assetsPath + "/Resources");
   scheduler_ = std::make_unique<Scheduler>(time_);
   loader_ = std::make_unique<SceneLoader>(*this);
@@ -143,7 +144,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 GameObject* Engine::Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation) {
-  if (prefab.name.empty() || prefab.name.find("..") != std::string::npos) throw DataError("no template named '" + prefab.name + "'");
+  if (prefab.name.empty() || prefab.name.find("..") != std::string::npos)
+    throw DataError("no template named '" + prefab.name + "'");
   std::string file = app_.assetsPath + "/prefabs/" + prefab.name + ".json";
   Json def = ReadJsonFile(file);
   auto staged = loader_->BuildObject(def, file);
@@ -291,7 +293,8 @@ void Engine::SetFocus(bool hasFocus) {
   }
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
 }
 
 void Engine::SetSuspended(bool suspended) {
@@ -306,7 +309,8 @@ void Engine::SetSuspended(bool suspended) {
   }
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(suspended); });
+    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(suspended); });
 }
 
 void Engine::RunFixedSteps(double gameDelta) {
@@ -322,7 +326,8 @@ void Engine::RunFixedSteps(double gameDelta) {
     time_.time = time_.fixedTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
+        Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
     for (Service* s : std::vector<Service*>(serviceOrder_)) s->FixedStep(engine::Time::kFixedDelta);
   }
   time_.inFixedStep = false;
@@ -355,11 +360,13 @@ void Engine::RunFrame() {
   }
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "Update", [&] { c->Update(); });
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
+      Guarded(*c, "Update", [&] { c->Update(); });
   scheduler_->Step();
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
+      Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
 
   FlushStoreIfDue();
   if (AudioBackend* a = audio_.Backend()) a->Update(audio_);
@@ -368,7 +375,8 @@ void Engine::RunFrame() {
   gui_.BeginPass(input_);
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
+      Guarded(*c, "OnGui", [&] { c->OnGui(); });
   DrawRetainedUi();
   gui_.EndPass();
   if (backend_) backend_->EndFrame(*this);

@@ -63,7 +63,8 @@ const GuiDrawCall* Gui::FindButton(const std::string& text) const {
 
 const GuiDrawCall* Gui::FindText(const std::string& text) const {
   for (auto& c : calls_)
-    if ((c.kind == GuiDrawCall::Kind::Box || c.kind == GuiDrawCall::Kind::Button || c.kind == GuiDrawCall::Kind::Text) &&
+    if ((c.kind == GuiDrawCall::Kind::Box || c.kind == GuiDrawCall::Kind::Button ||
+         c.kind == GuiDrawCall::Kind::Text) &&
         c.text == text)
       return &c;
   return nullptr;

@@ -5,6 +5,8 @@
 
 namespace engine {
 namespace {
+// Name tables, a few entries to a row.
+// clang-format off
 constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(Key::Count)> kKeyNames{{
     {Key::None, "None"}, {Key::A, "A"}, {Key::B, "B"}, {Key::C, "C"}, {Key::D, "D"}, {Key::E, "E"},
     {Key::F, "F"}, {Key::G, "G"}, {Key::H, "H"}, {Key::I, "I"}, {Key::J, "J"}, {Key::K, "K"},
@@ -21,6 +23,7 @@ constexpr std::array<std::pair<Key, std::string_view>, static_cast<std::size_t>(
     {Key::F3, "F3"}, {Key::F4, "F4"}, {Key::F5, "F5"}, {Key::F6, "F6"}, {Key::F7, "F7"}, {Key::F8, "F8"},
     {Key::F9, "F9"}, {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
 }};
+// clang-format on
 }  // namespace
 
 std::string_view KeyName(Key key) {

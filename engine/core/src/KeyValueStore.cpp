@@ -84,7 +84,6 @@ void KeyValueStore::Load() {
   if (rc != SQLITE_DONE) throw StoreError("store '" + path_ + "' is not readable: " + sqlite3_errmsg(db_));
 }
 
-
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
   values_[key] = value;
   pending_[key] = Value(value);
@@ -128,7 +127,8 @@ void KeyValueStore::Flush() {
     Exec(db_, "BEGIN IMMEDIATE", path_);
     try {
       if (clearAll_) Exec(db_, "DELETE FROM entries", path_);
-      Statement put(db_, "INSERT OR REPLACE INTO entries (key, text_value, int_value, is_int) VALUES (?, ?, ?, ?)", path_);
+      Statement put(db_, "INSERT OR REPLACE INTO entries (key, text_value, int_value, is_int) VALUES (?, ?, ?, ?)",
+                    path_);
       Statement del(db_, "DELETE FROM entries WHERE key = ?", path_);
       for (auto& [key, value] : pending_) {
         sqlite3_stmt* s = value ? put.get() : del.get();

@@ -35,22 +35,36 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
       if (i + 1 >= argc) throw std::invalid_argument(name + " needs a value");
       return argv[++i];
     };
-    if (name == "--headless") o.headless = true;
-    else if (name == "--editor") o.editor = true;
-    else if (name == "--help" || name == "-h") o.help = true;
-    else if (name == "--seconds") o.seconds = ParseNumber(name, value());
-    else if (name == "--frames") o.frames = static_cast<long>(ParseNumber(name, value()));
-    else if (name == "--input") o.inputFile = value();
-    else if (name == "--scene") o.scene = value();
-    else if (name == "--language") o.language = value();
-    else if (name == "--data-dir") o.dataDir = value();
-    else if (name == "--assets") o.assetsDir = value();
-    else if (name == "--screenshot") o.screenshot = value();
+    if (name == "--headless")
+      o.headless = true;
+    else if (name == "--editor")
+      o.editor = true;
+    else if (name == "--help" || name == "-h")
+      o.help = true;
+    else if (name == "--seconds")
+      o.seconds = ParseNumber(name, value());
+    else if (name == "--frames")
+      o.frames = static_cast<long>(ParseNumber(name, value()));
+    else if (name == "--input")
+      o.inputFile = value();
+    else if (name == "--scene")
+      o.scene = value();
+    else if (name == "--language")
+      o.language = value();
+    else if (name == "--data-dir")
+      o.dataDir = value();
+    else if (name == "--assets")
+      o.assetsDir = value();
+    else if (name == "--screenshot")
+      o.screenshot = value();
     else if (name == "--device") {
       std::string d = value();
-      if (d == "phone") o.device = DeviceKind::Phone;
-      else if (d == "desktop") o.device = DeviceKind::Desktop;
-      else throw std::invalid_argument("--device must be phone or desktop, got '" + d + "'");
+      if (d == "phone")
+        o.device = DeviceKind::Phone;
+      else if (d == "desktop")
+        o.device = DeviceKind::Desktop;
+      else
+        throw std::invalid_argument("--device must be phone or desktop, got '" + d + "'");
     } else {
       bool known = false;
       for (auto& spec : gameOptions)
@@ -64,9 +78,11 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
   return o;
 }
 
-std::string OptionsHelp(const std::string& program, const std::string& summary, const std::vector<OptionSpec>& gameOptions) {
+std::string OptionsHelp(const std::string& program, const std::string& summary,
+                        const std::vector<OptionSpec>& gameOptions) {
   std::ostringstream s;
-  s << "Usage: " << program << " [options]\n" << summary << "\n\nOptions:\n"
+  s << "Usage: " << program << " [options]\n"
+    << summary << "\n\nOptions:\n"
     << "  --headless           no window: virtual clock at 60 frames per second, as fast as the CPU goes\n"
     << "  --seconds S          stop after S seconds (virtual seconds when headless)\n"
     << "  --frames N           stop after N frames\n"

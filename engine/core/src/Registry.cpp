@@ -200,11 +200,12 @@ void PointerEntries(Component& c, const Json& v, LoadContext& ctx, const std::st
   for (std::size_t i = 0; i < v.size(); ++i) {
     std::string at = field + "[" + std::to_string(i) + "]";
     const Json& e = v[i];
-    if (!e.is_object() || !e.contains("event") || !e["event"].is_string()) ctx.Fail(at, "expected an entry with \"event\"");
+    if (!e.is_object() || !e.contains("event") || !e["event"].is_string())
+      ctx.Fail(at, "expected an entry with \"event\"");
     std::string name = e["event"].get<std::string>();
     if (name != "PointerDown" && name != "PointerUp") ctx.Fail(at + ".event", "unknown event '" + name + "'");
-    UiPointerTrigger::Entry entry{name == "PointerDown" ? PointerTriggerType::PointerDown : PointerTriggerType::PointerUp,
-                                  {}, {}};
+    UiPointerTrigger::Entry entry{
+        name == "PointerDown" ? PointerTriggerType::PointerDown : PointerTriggerType::PointerUp, {}, {}};
     if (e.contains("calls")) FieldTraits<std::vector<Binding>>::Read(entry.bindings, e["calls"], ctx, at + ".calls");
     trigger.entries.push_back(std::move(entry));
   }
@@ -220,7 +221,10 @@ void RegisterCoreComponents() {
       .Field("clearColor", &Camera::clearColor)
       .Field("skyGradient", &Camera::skyGradient)
       .Field("horizonColor", &Camera::horizonColor);
-  r.Register<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity).Field("ambient", &Light::ambient);
+  r.Register<Light>("Light")
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("ambient", &Light::ambient);
   r.Register<MeshRenderer>("MeshRenderer")
       .Field("primitive", &MeshRenderer::primitive)
       .Field("material", &MeshRenderer::material)

@@ -19,7 +19,8 @@ Json ReadJsonFile(const std::string& file) {
     // nlohmann reports the byte offset; turn it into a line and column.
     std::string s = text.str();
     std::size_t at = std::min<std::size_t>(e.byte, s.size());
-    std::size_t line = 1 + static_cast<std::size_t>(std::count(s.begin(), s.begin() + static_cast<long>(at ? at - 1 : 0), '\n'));
+    std::size_t line =
+        1 + static_cast<std::size_t>(std::count(s.begin(), s.begin() + static_cast<long>(at ? at - 1 : 0), '\n'));
     std::size_t lineStart = s.rfind('\n', at ? at - 1 : 0);
     std::size_t column = lineStart == std::string::npos ? at : at - lineStart - 1;
     throw DataError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON");
@@ -30,7 +31,8 @@ Json ReadJsonFile(const std::string& file) {
 
 RecordReader::RecordReader(const Json& object, std::string file, std::string prefix)
     : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {
-  if (!object_.is_object()) throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + prefix_ + "'") + ": expected an object");
+  if (!object_.is_object())
+    throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + prefix_ + "'") + ": expected an object");
 }
 
 bool RecordReader::Has(const std::string& field) const { return object_.contains(field); }

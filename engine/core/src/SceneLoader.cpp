@@ -80,9 +80,9 @@ void SceneLoader::Stage(const Json& def, const std::string& file, GameObject* pa
   out.objects.push_back(std::move(owned));
   pending.push_back({o, &def, file});
   for (auto& [key, value] : def.items()) {
-    static const char* known[] = {"name", "tag", "active", "survives", "position", "rotation", "scale", "components", "children"};
-    if (std::find(std::begin(known), std::end(known), key) == std::end(known))
-      r.Fail(key, "unknown object property");
+    static const char* known[] = {"name",     "tag",   "active",     "survives", "position",
+                                  "rotation", "scale", "components", "children"};
+    if (std::find(std::begin(known), std::end(known), key) == std::end(known)) r.Fail(key, "unknown object property");
   }
   if (def.contains("children")) {
     if (!def["children"].is_array()) r.Fail("children", "expected a list of objects");
@@ -118,19 +118,22 @@ SceneLoader::Staged SceneLoader::BuildScene(const Json& scene, const std::string
     for (auto& p : pending) {
       if (!p.definition->contains("components")) continue;
       const Json& list = (*p.definition)["components"];
-      if (!list.is_array()) throw DataError(p.file + ": object '" + p.object->Name() + "': field 'components': expected a list");
+      if (!list.is_array())
+        throw DataError(p.file + ": object '" + p.object->Name() + "': field 'components': expected a list");
       for (auto& cdef : list) {
         if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string())
           throw DataError(p.file + ": object '" + p.object->Name() + "': every component needs a \"type\" text");
         std::string typeName = cdef["type"].get<std::string>();
         const ComponentType* type = registry.Find(typeName);
-        if (!type) throw DataError(p.file + ": object '" + p.object->Name() + "': unknown component type '" + typeName + "'");
+        if (!type)
+          throw DataError(p.file + ": object '" + p.object->Name() + "': unknown component type '" + typeName + "'");
         std::unique_ptr<Component> c = type->create();
         c->object_ = p.object;
         c->id_ = engine_.handles_.Issue(c.get());
         if (cdef.contains("enabled")) {
           if (!cdef["enabled"].is_boolean())
-            throw DataError(p.file + ": object '" + p.object->Name() + "': " + typeName + ".enabled: expected true or false");
+            throw DataError(p.file + ": object '" + p.object->Name() + "': " + typeName +
+                            ".enabled: expected true or false");
           c->enabled_ = cdef["enabled"].get<bool>();
         }
         built.push_back({c.get(), type, &cdef, p.object, p.file});

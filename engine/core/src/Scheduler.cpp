@@ -101,8 +101,8 @@ Handle Scheduler::OwnerOf(std::uint64_t id) const {
 }
 
 std::size_t Scheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const Entry& e) { return e.handle && !e.stopRequested; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.handle && !e.stopRequested; }));
 }
 
 void Scheduler::Stop(SequenceHandle handle) {
@@ -149,12 +149,18 @@ void Scheduler::Finish(std::size_t index) {
 
 bool Scheduler::Ready(const Wait& w) const {
   switch (w.kind) {
-    case Wait::Kind::None: return true;
-    case Wait::Kind::NextFrame: return time_.frameCount > w.frame;
-    case Wait::Kind::GameTime: return time_.time >= w.until;
-    case Wait::Kind::RealTime: return time_.unscaledTime >= w.until;
-    case Wait::Kind::Condition: return !w.condition || w.condition();
-    case Wait::Kind::Sequence: return !FindEntry(w.sequence);
+    case Wait::Kind::None:
+      return true;
+    case Wait::Kind::NextFrame:
+      return time_.frameCount > w.frame;
+    case Wait::Kind::GameTime:
+      return time_.time >= w.until;
+    case Wait::Kind::RealTime:
+      return time_.unscaledTime >= w.until;
+    case Wait::Kind::Condition:
+      return !w.condition || w.condition();
+    case Wait::Kind::Sequence:
+      return !FindEntry(w.sequence);
   }
   return true;
 }

@@ -134,9 +134,15 @@ void Deliver(GameObject* self, const Contact& contact, ContactKind kind) {
   for (Component* c : targets) {
     if (c->Destroyed() || !c->IsActiveAndEnabled()) continue;
     switch (kind) {
-      case ContactKind::Begin: c->OnContactBegin(contact); break;
-      case ContactKind::Stay: c->OnContactStay(contact); break;
-      case ContactKind::End: c->OnContactEnd(contact); break;
+      case ContactKind::Begin:
+        c->OnContactBegin(contact);
+        break;
+      case ContactKind::Stay:
+        c->OnContactStay(contact);
+        break;
+      case ContactKind::End:
+        c->OnContactEnd(contact);
+        break;
     }
   }
 }
@@ -248,9 +254,9 @@ struct PhysicsWorld::Impl {
     }
     r->motion = motion;
 
-    int flags = body->getCollisionFlags() &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
-                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags =
+        body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -547,7 +553,8 @@ Vec3 PhysicsWorld::Gravity() const { return impl_->gravity; }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 from, Vec3 to, const RaycastFilter& skip) const {
   struct Callback : btCollisionWorld::ClosestRayResultCallback {
-    Callback(const btVector3& a, const btVector3& b, const RaycastFilter& s) : ClosestRayResultCallback(a, b), skip(s) {}
+    Callback(const btVector3& a, const btVector3& b, const RaycastFilter& s)
+        : ClosestRayResultCallback(a, b), skip(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

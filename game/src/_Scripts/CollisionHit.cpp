@@ -54,9 +54,11 @@ void CollisionPresident::Touch(const engine::Contact& c) {
   if (!c.other || !c.other->CompareTag("President")) return;
   if (auto* r = puppetMaster.Get()) r->state = ragdoll::Ragdoll::State::Dead;
   // Timers are independent: each one revives the ragdoll when it ends.
-  (void)StartDelayed([ref = puppetMaster] {
-    if (auto* r = ref.Get()) r->state = ragdoll::Ragdoll::State::Alive;
-  }, 1.0);
+  (void)StartDelayed(
+      [ref = puppetMaster] {
+        if (auto* r = ref.Get()) r->state = ragdoll::Ragdoll::State::Alive;
+      },
+      1.0);
 }
 
 }  // namespace game

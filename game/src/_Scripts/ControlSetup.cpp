@@ -8,7 +8,8 @@ void ControlSetup::Start() {
   if (!button) return;
   auto* trigger = button->Object().GetComponent<engine::UiPointerTrigger>();
   if (!trigger) trigger = &button->Object().AddComponent<engine::UiPointerTrigger>();
-  trigger->Add(engine::PointerTriggerType::PointerDown, [this](const engine::PointerEventData& d) { OnJumpButtonDown(d); });
+  trigger->Add(engine::PointerTriggerType::PointerDown,
+               [this](const engine::PointerEventData& d) { OnJumpButtonDown(d); });
   trigger->Add(engine::PointerTriggerType::PointerUp, [this](const engine::PointerEventData& d) { OnJumpButtonUp(d); });
 }
 

@@ -43,7 +43,9 @@ void RegisterScriptComponents(engine::ComponentRegistry& r) {
       .Field("slowMo", &PauseGame::slowMo)
       .Method("PauseGameControll", &PauseGame::PauseGameControll);
   r.Register<LocalizationSetting>("LocalizationSetting");
-  r.Register<Vkontakte>("Vkontakte").Field("buttonVK", &Vkontakte::buttonVK).Method("VkontakteClick", &Vkontakte::VkontakteClick);
+  r.Register<Vkontakte>("Vkontakte")
+      .Field("buttonVK", &Vkontakte::buttonVK)
+      .Method("VkontakteClick", &Vkontakte::VkontakteClick);
   r.Register<DeviceType>("DeviceType")
       .Field("mobileButton", &DeviceType::mobileButton)
       .Field("lookPad", &DeviceType::lookPad)

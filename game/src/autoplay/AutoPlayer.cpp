@@ -125,7 +125,8 @@ void AutoPlayer::Finish(const std::string& outcome) {
   double seconds = questStartedAt_ < 0 ? 0 : e.Time().time - questStartedAt_;
   results_.push_back({current_, outcome, seconds});
   char line[160];
-  std::snprintf(line, sizeof line, "autoplay: Level%d %s after %.2f s of game time", current_, outcome.c_str(), seconds);
+  std::snprintf(line, sizeof line, "autoplay: Level%d %s after %.2f s of game time", current_, outcome.c_str(),
+                seconds);
   engine::Log::Info(line);
   ++current_;
   if (current_ > levels) Report();
@@ -139,7 +140,9 @@ void AutoPlayer::Report() {
 }
 
 void RegisterAutoPlayer(engine::ComponentRegistry& r) {
-  r.Register<AutoPlayer>("AutoPlayer").Field("levels", &AutoPlayer::levels).Field("levelTimeout", &AutoPlayer::levelTimeout);
+  r.Register<AutoPlayer>("AutoPlayer")
+      .Field("levels", &AutoPlayer::levels)
+      .Field("levelTimeout", &AutoPlayer::levelTimeout);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // The built-in player of --autoplay: starts at the menu, plays every level in order and tries to
 // win each one by walking the character into the line of fire ("idle": it starts each level and
 // does nothing). It presses the game's own buttons through the engine's input, closes
-// advertisements like a player would (through the headless backend's input), prints one line per level and a summary, then quits.
+// advertisements like a player would (through the headless backend's input), prints one line per level and a summary,
+// then quits.
 #pragma once
 
 #include <string>
@@ -15,8 +16,8 @@ class AutoPlayer : public engine::Component {
  public:
   enum class Mode { Win, Idle };
   Mode mode = Mode::Win;
-  int levels = 8;               // how many levels to play
-  double levelTimeout = 60;     // real seconds before a level counts as stuck
+  int levels = 8;            // how many levels to play
+  double levelTimeout = 60;  // real seconds before a level counts as stuck
 
   struct Result {
     int level;
@@ -41,7 +42,7 @@ class AutoPlayer : public engine::Component {
   std::vector<Result> results_;
   int current_ = 1;
   std::string scene_;
-  double sceneStartedAt_ = 0;  // real time
+  double sceneStartedAt_ = 0;   // real time
   double questStartedAt_ = -1;  // game time
   bool levelDone_ = false;
   double nextActionAt_ = 0;

@@ -32,7 +32,8 @@ void DemoLog::Update() {
 engine::Routine DemoLog::GameClock() {
   for (int i = 1;; ++i) {
     co_await engine::WaitGameSeconds{0.5};
-    Log::Info("demo: game-time tick " + std::to_string(i) + " at game " + std::to_string(GetEngine().Time().time).substr(0, 4) + " s");
+    Log::Info("demo: game-time tick " + std::to_string(i) + " at game " +
+              std::to_string(GetEngine().Time().time).substr(0, 4) + " s");
   }
 }
 

@@ -52,10 +52,9 @@ void CharacterController::CheckGround() {
   const engine::GameObject* self = &Object();
   std::uint32_t group = world->CollisionGroup(*self);
   Vec3 feet = GetTransform().Position();
-  auto hit = world->Raycast(feet + Vec3{0, 0.1f, 0}, feet - Vec3{0, groundCheckDistance, 0},
-                            [&](const engine::GameObject& o) {
-                              return &o == self || (group != 0 && world->CollisionGroup(o) == group);
-                            });
+  auto hit = world->Raycast(
+      feet + Vec3{0, 0.1f, 0}, feet - Vec3{0, groundCheckDistance, 0},
+      [&](const engine::GameObject& o) { return &o == self || (group != 0 && world->CollisionGroup(o) == group); });
   grounded_ = hit.has_value();
   groundNormal_ = hit ? hit->normal : Vec3{0, 1, 0};
 }

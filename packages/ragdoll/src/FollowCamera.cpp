@@ -17,7 +17,8 @@ void FollowCamera::LateUpdate() {
   engine::Vec2 turn;
   if (isMobile) {
     if (OnScreenLookPad* pad = lookPad.Get()) turn = pad->Delta() * lookPadSensitivity;
-  } else if (e.Cursor().lockState == engine::CursorLockMode::Locked || (orbitButton >= 0 && in.GetMouseButton(orbitButton))) {
+  } else if (e.Cursor().lockState == engine::CursorLockMode::Locked ||
+             (orbitButton >= 0 && in.GetMouseButton(orbitButton))) {
     turn = in.MouseDelta() * mouseSensitivity;
   }
   yaw = std::fmod(yaw + turn.x, 360.0f);

@@ -46,8 +46,10 @@ AnimationClip Walk() {
 
 AnimationClip Jump() {
   AnimationClip c{"Jump", 0.6f, false, {}};
-  for (const char* leg : {"UpperLegL", "UpperLegR"}) c.tracks.push_back(Rot(leg, {{0, 0, 0, 0}, {0.15f, -50, 0, 0}, {0.45f, -50, 0, 0}, {0.6f, 0, 0, 0}}));
-  for (const char* leg : {"LowerLegL", "LowerLegR"}) c.tracks.push_back(Rot(leg, {{0, 0, 0, 0}, {0.15f, 80, 0, 0}, {0.45f, 80, 0, 0}, {0.6f, 0, 0, 0}}));
+  for (const char* leg : {"UpperLegL", "UpperLegR"})
+    c.tracks.push_back(Rot(leg, {{0, 0, 0, 0}, {0.15f, -50, 0, 0}, {0.45f, -50, 0, 0}, {0.6f, 0, 0, 0}}));
+  for (const char* leg : {"LowerLegL", "LowerLegR"})
+    c.tracks.push_back(Rot(leg, {{0, 0, 0, 0}, {0.15f, 80, 0, 0}, {0.45f, 80, 0, 0}, {0.6f, 0, 0, 0}}));
   c.tracks.push_back(Rot("UpperArmL", {{0, 0, 0, 0}, {0.15f, -80, 0, -20}, {0.45f, -80, 0, -20}, {0.6f, 0, 0, 0}}));
   c.tracks.push_back(Rot("UpperArmR", {{0, 0, 0, 0}, {0.15f, -80, 0, 20}, {0.45f, -80, 0, 20}, {0.6f, 0, 0, 0}}));
   return c;
@@ -56,7 +58,10 @@ AnimationClip Jump() {
 AnimationClip Dive() {
   AnimationClip c{"Dive", 0.9f, false, {}};
   AnimationTrack pelvis{"Pelvis", {}};
-  pelvis.keys = {{0, {0, 0, 0}, {}}, {0.25f, {70, 0, 0}, {0, -0.3f, 0.3f}}, {0.7f, {70, 0, 0}, {0, -0.3f, 0.3f}}, {0.9f, {0, 0, 0}, {}}};
+  pelvis.keys = {{0, {0, 0, 0}, {}},
+                 {0.25f, {70, 0, 0}, {0, -0.3f, 0.3f}},
+                 {0.7f, {70, 0, 0}, {0, -0.3f, 0.3f}},
+                 {0.9f, {0, 0, 0}, {}}};
   c.tracks.push_back(pelvis);
   for (const char* arm : {"UpperArmL", "UpperArmR"})
     c.tracks.push_back(Rot(arm, {{0, 0, 0, 0}, {0.25f, -95, 0, 0}, {0.7f, -95, 0, 0}, {0.9f, 0, 0, 0}}));

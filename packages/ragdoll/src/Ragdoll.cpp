@@ -81,7 +81,8 @@ void Ragdoll::Build() {
     t.localPosition = targets[i].position;
     t.localRotation = targets[i].rotation;
     float length = engine::Length(b.end - b.start);
-    t.localScale = b.sphere ? Vec3{2 * b.radius, 2 * b.radius, 2 * b.radius} : Vec3{2 * b.radius, length / 2, 2 * b.radius};
+    t.localScale =
+        b.sphere ? Vec3{2 * b.radius, 2 * b.radius, 2 * b.radius} : Vec3{2 * b.radius, length / 2, 2 * b.radius};
     engine::Collider& col = b.sphere ? static_cast<engine::Collider&>(o->AddComponent<engine::SphereCollider>())
                                      : static_cast<engine::Collider&>(o->AddComponent<engine::CapsuleCollider>());
     col.friction = 0.8f;

@@ -3,8 +3,8 @@
 namespace ragdoll {
 
 namespace {
-BoneDef Cone(const char* name, int parent, engine::Vec3 start, engine::Vec3 end, float radius, float share,
-             float swing, float twist) {
+BoneDef Cone(const char* name, int parent, engine::Vec3 start, engine::Vec3 end, float radius, float share, float swing,
+             float twist) {
   BoneDef b;
   b.name = name;
   b.parent = parent;
@@ -49,8 +49,8 @@ RagdollDef DefaultHumanoid() {
   for (float side : {-1.0f, 1.0f}) {
     bool left = side < 0;
     // Knees bend backwards: a positive turn about +x.
-    d.bones.push_back(Cone(left ? "UpperLegL" : "UpperLegR", 0, {0.1f * side, 0.93f, 0}, {0.1f * side, 0.5f, 0},
-                           0.07f, 0.1f, 1.2f, 0.3f));
+    d.bones.push_back(Cone(left ? "UpperLegL" : "UpperLegR", 0, {0.1f * side, 0.93f, 0}, {0.1f * side, 0.5f, 0}, 0.07f,
+                           0.1f, 1.2f, 0.3f));
     d.bones.push_back(Hinge(left ? "LowerLegL" : "LowerLegR", static_cast<int>(d.bones.size()) - 1,
                             {0.1f * side, 0.5f, 0}, {0.1f * side, 0.03f, 0}, 0.06f, 0.06f, -0.05f, 2.4f));
   }

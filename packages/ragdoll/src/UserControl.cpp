@@ -23,8 +23,10 @@ void UserControl::Update() {
       v = j->Value().y;
     }
   } else {
-    h = static_cast<float>((in.GetKey(Key::D) || in.GetKey(Key::RightArrow)) - (in.GetKey(Key::A) || in.GetKey(Key::LeftArrow)));
-    v = static_cast<float>((in.GetKey(Key::W) || in.GetKey(Key::UpArrow)) - (in.GetKey(Key::S) || in.GetKey(Key::DownArrow)));
+    h = static_cast<float>((in.GetKey(Key::D) || in.GetKey(Key::RightArrow)) -
+                           (in.GetKey(Key::A) || in.GetKey(Key::LeftArrow)));
+    v = static_cast<float>((in.GetKey(Key::W) || in.GetKey(Key::UpArrow)) -
+                           (in.GetKey(Key::S) || in.GetKey(Key::DownArrow)));
   }
   Vec3 forward{0, 0, 1}, right{1, 0, 0};
   engine::GameObject* cam = cameraObject.Get();

@@ -79,11 +79,12 @@ std::shared_ptr<Interface> ResolveTemplate(IDependencyContainer& container, engi
     bus->Publish(LoggerSharedEvent::CreateMessage(source, std::string("Custom ") + label + " template load success."));
     chosen = classes.Build(*records.front());
     if (countProducts)
-      bus->Publish(LoggerSharedEvent::CreateMessage(
-          source, std::string("Custom ") + label + " template contains " + std::to_string(countProducts(*chosen)) + " products."));
+      bus->Publish(LoggerSharedEvent::CreateMessage(source, std::string("Custom ") + label + " template contains " +
+                                                                std::to_string(countProducts(*chosen)) + " products."));
   } else {
     bus->Publish(LoggerSharedEvent::CreateWarning(source, std::string("Custom ") + label + " template not found."));
-    if (!fallback) throw MissingObjectError(std::string("The default ") + label + " template is missing from the runtime assets.");
+    if (!fallback)
+      throw MissingObjectError(std::string("The default ") + label + " template is missing from the runtime assets.");
     chosen = fallback;
   }
   chosen->Initialize(bus);

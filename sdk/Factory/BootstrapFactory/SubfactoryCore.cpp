@@ -17,7 +17,8 @@ void BootstrapFactory::SetupCore(const IPlatformMapping& mapping) {
   auto& c = *dependencyContainer;
   if (mapping.LoggerProvider() == LoggerProvider::Engine) {
     loggerFactory = [&c] {
-      std::shared_ptr<ILogger> logger = EngineLogger::Create(c.Resolve<IEventAggregator>(), c.Resolve<RuntimeSettings>());
+      std::shared_ptr<ILogger> logger =
+          EngineLogger::Create(c.Resolve<IEventAggregator>(), c.Resolve<RuntimeSettings>());
       c.Register<ILogger>(logger);
       return logger;
     };

@@ -103,7 +103,8 @@ std::optional<I> ToWhole(const PrefsValue& value) {
   return std::visit(
       [](const auto& v) -> std::optional<I> {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::same_as<V, bool>) return static_cast<I>(v ? 1 : 0);
+        if constexpr (std::same_as<V, bool>)
+          return static_cast<I>(v ? 1 : 0);
         else if constexpr (std::same_as<V, std::int32_t> || std::same_as<V, std::int64_t>)
           return WholeFromInteger<I>(v);
         else if constexpr (std::same_as<V, float> || std::same_as<V, double>)
@@ -124,7 +125,8 @@ std::optional<bool> DictionaryExtensions::ToBool(const PrefsValue& value) {
   return std::visit(
       [](const auto& v) -> std::optional<bool> {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::same_as<V, bool>) return v;
+        if constexpr (std::same_as<V, bool>)
+          return v;
         else if constexpr (std::same_as<V, std::string>) {
           const std::string_view text = Trim(v);
           if (EqualsIgnoreCase(text, "true")) return true;
@@ -141,7 +143,9 @@ std::optional<bool> DictionaryExtensions::ToBool(const PrefsValue& value) {
       value);
 }
 
-std::optional<std::int32_t> DictionaryExtensions::ToInt(const PrefsValue& value) { return ToWhole<std::int32_t>(value); }
+std::optional<std::int32_t> DictionaryExtensions::ToInt(const PrefsValue& value) {
+  return ToWhole<std::int32_t>(value);
+}
 
 std::optional<std::uint64_t> DictionaryExtensions::ToUlong(const PrefsValue& value) {
   return ToWhole<std::uint64_t>(value);
@@ -151,7 +155,8 @@ std::optional<float> DictionaryExtensions::ToFloat(const PrefsValue& value) {
   return std::visit(
       [](const auto& v) -> std::optional<float> {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::same_as<V, bool>) return v ? 1.0f : 0.0f;
+        if constexpr (std::same_as<V, bool>)
+          return v ? 1.0f : 0.0f;
         else if constexpr (std::same_as<V, std::string>)
           return ParseNumber<float>(v);
         else if constexpr (std::same_as<V, RawJson>) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <engine/Engine.h>
+
 #include <memory>
 #include <string>
 

@@ -101,8 +101,10 @@ engine::Routine PrefsWrapper::WriteSequence(std::weak_ptr<PrefsWrapper> weak) {
 // [SECTION] Events
 
 void PrefsWrapper::OnEvent(const PrefsPlatformEvent& e) {
-  if (e == PrefsPlatformEvent::resolvePrefsSuccess) resolveSuccess = true;
-  else if (e == PrefsPlatformEvent::writePrefsSuccess) writeSuccess = true;
+  if (e == PrefsPlatformEvent::resolvePrefsSuccess)
+    resolveSuccess = true;
+  else if (e == PrefsPlatformEvent::writePrefsSuccess)
+    writeSuccess = true;
 }
 
 void PrefsWrapper::OnEvent(const PrefsScopeEvent& e) {
@@ -131,7 +133,9 @@ std::int32_t PrefsWrapper::GetInt(const std::string& key, std::int32_t defaultVa
 bool PrefsWrapper::SetInt(const std::string& key, std::int32_t writeValue, bool important) {
   return Default().SetInt(key, writeValue, important);
 }
-float PrefsWrapper::GetFloat(const std::string& key, float defaultValue) { return Default().GetFloat(key, defaultValue); }
+float PrefsWrapper::GetFloat(const std::string& key, float defaultValue) {
+  return Default().GetFloat(key, defaultValue);
+}
 bool PrefsWrapper::SetFloat(const std::string& key, float writeValue, bool important) {
   return Default().SetFloat(key, writeValue, important);
 }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <engine/Sequence.h>
+
 #include <map>
 #include <memory>
 #include <string>

@@ -1,9 +1,10 @@
 #include "Modules/Common/SerializationTools.h"
 
+#include <engine/Log.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <engine/Log.h>
 
 namespace tarsa {
 
@@ -28,14 +29,22 @@ int Utf8Sequence(std::string_view s, std::size_t i) {
   if (b < 0x80) return 1;
   int length = 0;
   unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) length = 2;
-  else if (b == 0xE0) length = 3, lo = 0xA0;
-  else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) length = 3;
-  else if (b == 0xED) length = 3, hi = 0x9F;
-  else if (b == 0xF0) length = 4, lo = 0x90;
-  else if (b >= 0xF1 && b <= 0xF3) length = 4;
-  else if (b == 0xF4) length = 4, hi = 0x8F;
-  else return -1;
+  if (b >= 0xC2 && b <= 0xDF)
+    length = 2;
+  else if (b == 0xE0)
+    length = 3, lo = 0xA0;
+  else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF)
+    length = 3;
+  else if (b == 0xED)
+    length = 3, hi = 0x9F;
+  else if (b == 0xF0)
+    length = 4, lo = 0x90;
+  else if (b >= 0xF1 && b <= 0xF3)
+    length = 4;
+  else if (b == 0xF4)
+    length = 4, hi = 0x8F;
+  else
+    return -1;
   for (int k = 1; k < length; ++k) {
     if (i + static_cast<std::size_t>(k) >= s.size()) return -k;
     const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
@@ -181,13 +190,27 @@ void SerializationTools::AppendJsonString(std::string& out, std::string_view tex
     }
     out.append(text.substr(run, i - run));
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default: {
         static constexpr char hex[] = "0123456789abcdef";
         out += "\\u00";
@@ -252,8 +275,10 @@ bool SerializationTools::TooDeep(std::string_view json) {
   for (std::size_t i = 0; i < json.size(); ++i) {
     const char c = json[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -270,16 +295,21 @@ namespace {
 PrefsValue FromRecord(nlohmann::ordered_json&& json) {
   using Kind = nlohmann::ordered_json::value_t;
   switch (json.type()) {
-    case Kind::boolean: return json.get<bool>();
-    case Kind::number_integer: return json.get<std::int64_t>();
+    case Kind::boolean:
+      return json.get<bool>();
+    case Kind::number_integer:
+      return json.get<std::int64_t>();
     case Kind::number_unsigned: {
       const auto n = json.get<std::uint64_t>();
       if (std::in_range<std::int64_t>(n)) return static_cast<std::int64_t>(n);
       return RawJson{std::move(json)};
     }
-    case Kind::number_float: return json.get<double>();
-    case Kind::string: return std::move(json.get_ref<std::string&>());
-    default: return RawJson{std::move(json)};
+    case Kind::number_float:
+      return json.get<double>();
+    case Kind::string:
+      return std::move(json.get_ref<std::string&>());
+    default:
+      return RawJson{std::move(json)};
   }
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <engine/Handle.h>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -109,8 +110,7 @@ std::string SerializationTools::EncodeJSON(const T& input) {
 
 template <class J>
 J SerializationTools::Parse(std::string_view json) {
-  if (TooDeep(json))
-    throw std::invalid_argument("JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels");
+  if (TooDeep(json)) throw std::invalid_argument("JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels");
   return J::parse(json);
 }
 

@@ -39,8 +39,7 @@ class SocialsWrapper : public ISocials,
   void InvokeLeaderboard(const std::string& scoreTag) final;
   // Keeps both callbacks (replacing earlier ones) for the platform's answer; never calls them.
   void GetScoreTable(const std::string& scoreTag, std::int32_t leadingPlayers, bool includePlayer,
-                     std::int32_t playersAround, ScoreTableResolve onScoreTableResolve,
-                     Action onScoreTableError) final;
+                     std::int32_t playersAround, ScoreTableResolve onScoreTableResolve, Action onScoreTableError) final;
 
   // Platform outcomes are for platform providers; the base ignores them.
   void OnEvent(const SocialsPlatformEvent& eventToHandle) override;

@@ -7,10 +7,7 @@
 #include "Modules/Core/SettingsReader.h"
 
 namespace tarsa {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 ElementStyle ElementStyle::FromJson(SettingsReader& reader) {
   ElementStyle e;

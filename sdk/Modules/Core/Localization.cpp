@@ -8,13 +8,20 @@ namespace {
 
 // The language fields in table order, shared by lookups and the reader.
 constexpr std::pair<const char*, std::string LocalizationText::*> kFields[] = {
-    {"englishValue", &LocalizationText::englishValue}, {"russianValue", &LocalizationText::russianValue},
-    {"japaneseValue", &LocalizationText::japaneseValue}, {"chineseValue", &LocalizationText::chineseValue},
-    {"turkishValue", &LocalizationText::turkishValue}, {"hindiValue", &LocalizationText::hindiValue},
-    {"koreanValue", &LocalizationText::koreanValue},   {"portuguese", &LocalizationText::portuguese},
-    {"indonesian", &LocalizationText::indonesian},     {"german", &LocalizationText::german},
-    {"spanish", &LocalizationText::spanish},           {"italian", &LocalizationText::italian},
-    {"ukrainian", &LocalizationText::ukrainian},       {"polish", &LocalizationText::polish},
+    {"englishValue", &LocalizationText::englishValue},
+    {"russianValue", &LocalizationText::russianValue},
+    {"japaneseValue", &LocalizationText::japaneseValue},
+    {"chineseValue", &LocalizationText::chineseValue},
+    {"turkishValue", &LocalizationText::turkishValue},
+    {"hindiValue", &LocalizationText::hindiValue},
+    {"koreanValue", &LocalizationText::koreanValue},
+    {"portuguese", &LocalizationText::portuguese},
+    {"indonesian", &LocalizationText::indonesian},
+    {"german", &LocalizationText::german},
+    {"spanish", &LocalizationText::spanish},
+    {"italian", &LocalizationText::italian},
+    {"ukrainian", &LocalizationText::ukrainian},
+    {"polish", &LocalizationText::polish},
     {"french", &LocalizationText::french},
 };
 static_assert(std::size(kFields) == std::size(kNamesOfLanguageType), "one text field per language");
@@ -23,10 +30,14 @@ static_assert(std::size(kFields) == std::size(kNamesOfLanguageType), "one text f
 
 const std::string& LocalizationFonts::GetFontFromLanguage(LanguageType language) const {
   switch (language) {
-    case LanguageType::Japanese: return japaneseFont;
-    case LanguageType::Chinese: return chineseFont;
-    case LanguageType::Korean: return koreanFont;
-    default: return baseFont;
+    case LanguageType::Japanese:
+      return japaneseFont;
+    case LanguageType::Chinese:
+      return chineseFont;
+    case LanguageType::Korean:
+      return koreanFont;
+    default:
+      return baseFont;
   }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <engine/Resources.h>
+
 #include <memory>
 #include <string>
 #include <string_view>

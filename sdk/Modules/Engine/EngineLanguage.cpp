@@ -26,7 +26,8 @@ std::shared_ptr<EngineLanguage> EngineLanguage::Create(std::shared_ptr<IEventAgg
                                                        std::shared_ptr<IPrefs> prefsModule,
                                                        const std::shared_ptr<IPlatform>& platform,
                                                        std::shared_ptr<RuntimeSettings> settings) {
-  auto language = std::make_shared<EngineLanguage>(std::move(bus), std::move(prefsModule), platform, std::move(settings));
+  auto language =
+      std::make_shared<EngineLanguage>(std::move(bus), std::move(prefsModule), platform, std::move(settings));
   language->Start();
   return language;
 }

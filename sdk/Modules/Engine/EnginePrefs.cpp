@@ -21,7 +21,9 @@ std::int32_t EnginePrefs::GetInt(const std::string& key, std::int32_t defaultVal
 bool EnginePrefs::SetInt(const std::string& key, std::int32_t writeValue, bool important) {
   return Default().SetInt(key, writeValue, important);
 }
-float EnginePrefs::GetFloat(const std::string& key, float defaultValue) { return Default().GetFloat(key, defaultValue); }
+float EnginePrefs::GetFloat(const std::string& key, float defaultValue) {
+  return Default().GetFloat(key, defaultValue);
+}
 bool EnginePrefs::SetFloat(const std::string& key, float writeValue, bool important) {
   return Default().SetFloat(key, writeValue, important);
 }

@@ -2,13 +2,12 @@
 
 #include <engine/Engine.h>
 
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/PlatformEvents.h"
 #include "Modules/Core/SharedEvents.h"
 #include "OverlayService/OverlayModules/CountdownInterstitial.h"
 #include "OverlayService/OverlayModules/MessageModules.h"
 #include "OverlayService/OverlayModules/PopupModules.h"
-
-#include "CoreInterfaces/InsideEditor.h"
 
 namespace tarsa {
 

@@ -1,13 +1,11 @@
 // The language module on the engine's system language, and the localization asset.
-#include "Modules/Engine/EngineLanguage.h"
-
-#include <gtest/gtest.h>
-
 #include <engine/Resources.h>
+#include <gtest/gtest.h>
 
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/Localization.h"
 #include "Modules/Decoy/DecoyPlatform.h"
+#include "Modules/Engine/EngineLanguage.h"
 #include "Modules/Engine/EnginePrefs.h"
 #include "prefs/PrefsFixture.h"
 
@@ -95,11 +93,11 @@ TEST_F(LanguageTest, AChosenLanguageIsStoredInTheEngineNumberingAnnouncedAndWins
 
 TEST_F(LanguageTest, EveryLanguageMapsToTheEngineValueOfTheSameNameAndBack) {
   const std::pair<LanguageType, int> table[] = {
-      {LanguageType::English, 10},    {LanguageType::Russian, 30}, {LanguageType::Japanese, 22},
-      {LanguageType::Chinese, 6},     {LanguageType::Turkish, 37}, {LanguageType::Hindi, 42},
-      {LanguageType::Korean, 23},     {LanguageType::Portuguese, 28}, {LanguageType::Indonesian, 20},
-      {LanguageType::German, 15},     {LanguageType::Spanish, 34}, {LanguageType::Italian, 21},
-      {LanguageType::Ukrainian, 38},  {LanguageType::Polish, 27},  {LanguageType::French, 14},
+      {LanguageType::English, 10},   {LanguageType::Russian, 30},    {LanguageType::Japanese, 22},
+      {LanguageType::Chinese, 6},    {LanguageType::Turkish, 37},    {LanguageType::Hindi, 42},
+      {LanguageType::Korean, 23},    {LanguageType::Portuguese, 28}, {LanguageType::Indonesian, 20},
+      {LanguageType::German, 15},    {LanguageType::Spanish, 34},    {LanguageType::Italian, 21},
+      {LanguageType::Ukrainian, 38}, {LanguageType::Polish, 27},     {LanguageType::French, 14},
   };
   for (const auto& [sdk, number] : table) {
     SCOPED_TRACE(ToString(sdk));
@@ -176,10 +174,25 @@ TEST(Localization, TheGameAssetHoldsEveryOverlayTextInEveryLanguage) {
   engine::Resources resources(std::string(STRAYBULLET_ASSETS_DIR) + "/Resources");
   auto localization = Localization::Load(resources, "TarsaSDK/Localization");
   ASSERT_NE(localization, nullptr);
-  const char* keys[] = {"PauseStartsIn", "AdStartsIn", "Interstitial", "Close", "Rewarded", "Success", "Cancel",
-                        "Purchase", "PurchaseWithConsume", "PurchaseWithoutConsume", "PauseMessage",
-                        "PauseTapContinueMessage", "LoadingAds", "WaitingPurchase", "AdsNotReady", "Continue",
-                        "ReturnToGame", "RewardedError", "TakeReward"};
+  const char* keys[] = {"PauseStartsIn",
+                        "AdStartsIn",
+                        "Interstitial",
+                        "Close",
+                        "Rewarded",
+                        "Success",
+                        "Cancel",
+                        "Purchase",
+                        "PurchaseWithConsume",
+                        "PurchaseWithoutConsume",
+                        "PauseMessage",
+                        "PauseTapContinueMessage",
+                        "LoadingAds",
+                        "WaitingPurchase",
+                        "AdsNotReady",
+                        "Continue",
+                        "ReturnToGame",
+                        "RewardedError",
+                        "TakeReward"};
   for (const char* key : keys) {
     SCOPED_TRACE(key);
     const LocalizationText* text = localization->Table[key];

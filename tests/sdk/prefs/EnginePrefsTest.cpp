@@ -1,14 +1,13 @@
 // EnginePrefs on the engine's key/value store: the record bytes, restarts and damaged records.
-#include "Modules/Engine/EnginePrefs.h"
-
-#include <gtest/gtest.h>
-
 #include <engine/Application.h>
 #include <engine/Log.h>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
 
 #include "Interfaces/Language/LanguageType.h"
+#include "Modules/Engine/EnginePrefs.h"
 #include "prefs/PrefsFixture.h"
 
 namespace tarsa {
@@ -58,14 +57,33 @@ TEST_F(EnginePrefsTest, RecordAfterEachOperation) {
        sound + "," + name + R"(,"level":5,"volume":0.5})"},
       {"whole float", [](EnginePrefs& p) { return p.SetFloat("volume", 1.0f, true); }, true,
        sound + "," + name + R"(,"level":5,"volume":1.0})"},
-      {"delete stays in memory", [](EnginePrefs& p) { p.DeleteKey("level"); return p.HasKey("level"); }, false,
-       sound + "," + name + R"(,"level":5,"volume":1.0})"},
-      {"save", [](EnginePrefs& p) { p.Save(); return false; }, false, sound + "," + name + R"(,"volume":1.0})"},
+      {"delete stays in memory",
+       [](EnginePrefs& p) {
+         p.DeleteKey("level");
+         return p.HasKey("level");
+       },
+       false, sound + "," + name + R"(,"level":5,"volume":1.0})"},
+      {"save",
+       [](EnginePrefs& p) {
+         p.Save();
+         return false;
+       },
+       false, sound + "," + name + R"(,"volume":1.0})"},
       {"unimportant bool then save", [](EnginePrefs& p) { return p.SetBool("muted", false, false); }, false,
        sound + "," + name + R"(,"volume":1.0})"},
-      {"save adds it", [](EnginePrefs& p) { p.Save(); return false; }, false,
-       sound + "," + name + R"(,"volume":1.0,"muted":false})"},
-      {"delete all and save", [](EnginePrefs& p) { p.DeleteAll(); p.Save(); return p.HasKey("sound"); }, false, "{}"},
+      {"save adds it",
+       [](EnginePrefs& p) {
+         p.Save();
+         return false;
+       },
+       false, sound + "," + name + R"(,"volume":1.0,"muted":false})"},
+      {"delete all and save",
+       [](EnginePrefs& p) {
+         p.DeleteAll();
+         p.Save();
+         return p.HasKey("sound");
+       },
+       false, "{}"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -76,9 +94,16 @@ TEST_F(EnginePrefsTest, RecordAfterEachOperation) {
 
 TEST_F(EnginePrefsTest, FloatsUseTheShortestFormThatReadsBackAndAlwaysLookFractional) {
   const std::vector<std::pair<float, std::string>> cases = {
-      {1.0f, "1.0"},          {0.5f, "0.5"},        {0.1f, "0.1"},       {-0.0f, "-0.0"},
-      {16777216.0f, "16777216.0"}, {1e20f, "1e+20"}, {1e-7f, "1e-07"},   {3.4028235e38f, "3.4028235e+38"},
-      {-2.75f, "-2.75"},      {123456.79f, "123456.79"},
+      {1.0f, "1.0"},
+      {0.5f, "0.5"},
+      {0.1f, "0.1"},
+      {-0.0f, "-0.0"},
+      {16777216.0f, "16777216.0"},
+      {1e20f, "1e+20"},
+      {1e-7f, "1e-07"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {-2.75f, "-2.75"},
+      {123456.79f, "123456.79"},
   };
   for (const auto& [value, text] : cases) {
     SCOPED_TRACE(text);
@@ -165,7 +190,8 @@ TEST_F(EnginePrefsTest, TextsAndObjectsAreStoredAsBase64) {
 TEST_F(EnginePrefsTest, AnEmptyTextLogsTheEncoderErrorAndReadsBackEmpty) {
   engine::LogCapture log;
   EXPECT_TRUE(prefs->SetString("empty", "", true));
-  EXPECT_EQ(log.Lines(), (std::vector<engine::LogLine>{{engine::LogLevel::Error, "EncodeBase64: Input string is null or empty."}}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<engine::LogLine>{{engine::LogLevel::Error, "EncodeBase64: Input string is null or empty."}}));
   EXPECT_EQ(Record(), R"({"empty":""})");
   Restart();
   EXPECT_EQ(prefs->GetString("empty", "dflt"), "");

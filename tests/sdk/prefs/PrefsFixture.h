@@ -3,12 +3,12 @@
 // the same folder.
 #pragma once
 
+#include <engine/Engine.h>
+#include <engine/headless/HeadlessBackend.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <engine/Engine.h>
-#include <engine/headless/HeadlessBackend.h>
 #include <filesystem>
 #include <memory>
 #include <string>

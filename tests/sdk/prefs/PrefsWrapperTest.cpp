@@ -1,11 +1,10 @@
 // PrefsWrapper's remote write machinery and PrefsContainerWrapper, on a platform stand-in.
-#include "Modules/Common/PrefsWrapper.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "Modules/Common/PrefsContainerWrapper.h"
+#include "Modules/Common/PrefsWrapper.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/EventDispatcher.h"
 #include "Modules/Core/MasterEvents.h"
@@ -130,7 +129,8 @@ TEST_F(PrefsWrapperTest, RequestsDuringTheCooldownStartExactlyOneMoreWriteRightA
   bus->Publish(PrefsScopeEvent::writePrefsRequest);
   Seconds(0.5);
   bus->Publish(PrefsScopeEvent::writePrefsRequest);
-  backend->RunUntil(*engine, [&] { return prefs->writes == 2; }, 10);
+  backend->RunUntil(
+      *engine, [&] { return prefs->writes == 2; }, 10);
   EXPECT_EQ(prefs->writes, 2);
   EXPECT_GE(backend->Now() - cooldownStart, 2.0);
   EXPECT_LT(backend->Now() - cooldownStart, 2.1);

@@ -1,10 +1,8 @@
 // Base64, UTF-8 repair, the JSON validity check and the signature time stamp.
-#include "Modules/Common/SerializationTools.h"
-
+#include <engine/Log.h>
 #include <gtest/gtest.h>
 
-#include <engine/Log.h>
-
+#include "Modules/Common/SerializationTools.h"
 #include "Modules/Common/SignatureExtensions.h"
 
 namespace tarsa {
@@ -13,14 +11,12 @@ namespace {
 TEST(SerializationTools, Base64FollowsTheStandardAlphabetAndPadding) {
   // RFC 4648 section 10, plus bytes that need '+' and '/'.
   const std::vector<std::pair<std::string, std::string>> vectors = {
-      {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},   {"foobar", "Zm9vYmFy"},
-      {"\xFB\xFF\xBF", "+/+/"}, {"Привет", "0J/RgNC40LLQtdGC"},
+      {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},          {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF\xBF", "+/+/"}, {"Привет", "0J/RgNC40LLQtdGC"},
   };
   for (const auto& [text, base64] : vectors) {
     EXPECT_EQ(SerializationTools::EncodeBase64(text), base64);
-    EXPECT_EQ(SerializationTools::TryDecodeBase64(base64),
-              SerializationTools::ToValidUtf8(text));
+    EXPECT_EQ(SerializationTools::TryDecodeBase64(base64), SerializationTools::ToValidUtf8(text));
   }
   for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "Zm=v", "-_8="})
     EXPECT_EQ(SerializationTools::TryDecodeBase64(bad), std::nullopt) << bad;
@@ -30,10 +26,12 @@ TEST(SerializationTools, Base64FollowsTheStandardAlphabetAndPadding) {
 TEST(SerializationTools, IllFormedUtf8BecomesTheReplacementCharacter) {
   const std::string fffd = "\xEF\xBF\xBD";
   EXPECT_EQ(SerializationTools::ToValidUtf8("ok \xC3\xBC"), "ok \xC3\xBC");
-  EXPECT_EQ(SerializationTools::ToValidUtf8("a\xFF" "b"), "a" + fffd + "b");
-  EXPECT_EQ(SerializationTools::ToValidUtf8("\xE2\x82"), fffd);             // truncated: one maximal part
+  EXPECT_EQ(SerializationTools::ToValidUtf8("a\xFF"
+                                            "b"),
+            "a" + fffd + "b");
+  EXPECT_EQ(SerializationTools::ToValidUtf8("\xE2\x82"), fffd);                    // truncated: one maximal part
   EXPECT_EQ(SerializationTools::ToValidUtf8("\xED\xA0\x80"), fffd + fffd + fffd);  // surrogate
-  EXPECT_EQ(SerializationTools::ToValidUtf8("\xC0\xAF"), fffd + fffd);      // overlong
+  EXPECT_EQ(SerializationTools::ToValidUtf8("\xC0\xAF"), fffd + fffd);             // overlong
 }
 
 TEST(SerializationTools, IsValidJsonRefusesEmptyNullDefaultsAndLogsOnlyParseFailures) {

@@ -74,12 +74,16 @@ TEST_F(SocialsTest, PlatformCallsOnlyLogAndTheScoreTableCallbacksAreKeptButNever
   socials->RequestGameRating();
   socials->InvokeLeaderboard("level-3");
   socials->GetScoreTable(
-      "best", 10, true, 2, [&] { ++calls; return std::shared_ptr<IScoreTable>(); }, [&] { ++calls; });
-  EXPECT_EQ(log->texts, (std::vector<std::string>{"DecoySocials: ShareThisGame called.",
-                                                   "DecoySocials: SuggestGames called.",
-                                                   "DecoySocials: RequestGameRating called.",
-                                                   "DecoySocials: InvokeLeaderboard called.",
-                                                   "DecoySocials: GetScoreTable called."}));
+      "best", 10, true, 2,
+      [&] {
+        ++calls;
+        return std::shared_ptr<IScoreTable>();
+      },
+      [&] { ++calls; });
+  EXPECT_EQ(log->texts, (std::vector<std::string>{
+                            "DecoySocials: ShareThisGame called.", "DecoySocials: SuggestGames called.",
+                            "DecoySocials: RequestGameRating called.", "DecoySocials: InvokeLeaderboard called.",
+                            "DecoySocials: GetScoreTable called."}));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(socials->OnScoreTableResolve());
   EXPECT_TRUE(socials->OnScoreTableError());
@@ -120,10 +124,10 @@ TEST(DecoyAnalytics, TheFacadePassesEachCallToItsReporterWhichLogsIt) {
 TEST(DecoyPlatformState, NoFeatureAnUnknownPlatformNoFlagsAndAPlayerWhoNeverSignsIn) {
   DecoyPlatform platform;
   EXPECT_EQ(platform.Current(), PlatformType::Unknown);
-  for (bool available : {platform.IsAdsAvailable(), platform.IsBannerAvailable(), platform.IsInterstitialAvailable(),
-                         platform.IsRewardedAvailable(), platform.IsCombineAdsAvailable(),
-                         platform.IsPaymentsAvailable(), platform.IsShareGameAvailable(),
-                         platform.IsSuggestGamesAvailable()})
+  for (bool available :
+       {platform.IsAdsAvailable(), platform.IsBannerAvailable(), platform.IsInterstitialAvailable(),
+        platform.IsRewardedAvailable(), platform.IsCombineAdsAvailable(), platform.IsPaymentsAvailable(),
+        platform.IsShareGameAvailable(), platform.IsSuggestGamesAvailable()})
     EXPECT_FALSE(available);
 
   DecoyFlags flags;

@@ -8,13 +8,13 @@
 #include "Factory/Bootstrap.h"
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
 #include "Factory/BootstrapFactory/TemplateRegistry.h"
-#include "Modules/Core/PauseTemplate/DefaultPauseTemplate.h"
-#include "Modules/Core/ProductsTemplate/BaseProductsTemplate.h"
-#include "Modules/Core/BuildPipeline/BootstrapSettings.h"
-#include "Modules/Core/RuntimeSettings.h"
 #include "Master/TarsaSDK.h"
+#include "Modules/Core/BuildPipeline/BootstrapSettings.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/MasterEvents.h"
+#include "Modules/Core/PauseTemplate/DefaultPauseTemplate.h"
+#include "Modules/Core/ProductsTemplate/BaseProductsTemplate.h"
+#include "Modules/Core/RuntimeSettings.h"
 #include "Modules/Decoy/DecoyAds.h"
 #include "Modules/Decoy/DecoyPayments.h"
 #include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
@@ -213,7 +213,8 @@ TEST_F(StartupTest, AccessorsAreClosedWhileConstructionSuccessIsDelivered) {
   auto runtimeSettings = std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtime->data, runtime->file));
   Bootstrap::CompleteAssets(*settings->RuntimeAssets, engine->Resources());
   IPlatformMapping& mapping = settings->GetPlatformMapping(PlatformType::Android_Generic);
-  auto real = std::make_shared<BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, engine->Resources());
+  auto real =
+      std::make_shared<BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, engine->Resources());
   auto spy = std::make_shared<SpyFactory>(real, [&](IEventAggregator& bus) { bus.Subscribe<RootMasterEvent>(asker); });
   TarsaSDK::Initialize(spy, &mapping);
   EXPECT_EQ(asker->error, "TarsaSDK must be initialized before use.");
@@ -258,7 +259,8 @@ TEST_F(StartupTest, CustomTemplatesComeFromDataAndARegisteredClass) {
     if (!built) built = t;
     return t;
   });
-  tarsa::TemplateRegistry::Products().Add("GameProducts", [](const engine::Record&) { return std::make_shared<GameProducts>(); });
+  tarsa::TemplateRegistry::Products().Add("GameProducts",
+                                          [](const engine::Record&) { return std::make_shared<GameProducts>(); });
   auto write = [&](const std::string& name, const std::string& json) {
     std::ofstream(assets / "Resources" / "TarsaSDK" / (name + ".json")) << json;
   };
@@ -284,7 +286,8 @@ TEST_F(StartupTest, CustomTemplatesComeFromDataAndARegisteredClass) {
   std::filesystem::remove(assets / "Resources" / "TarsaSDK" / "APause.json");
   Start();
   EXPECT_FALSE(TarsaSDK::IsInitialized());
-  EXPECT_TRUE(log.Contains("BPause.json: field 'class': no template class 'Nobody' is registered")) << testing::PrintToString(log.Texts());
+  EXPECT_TRUE(log.Contains("BPause.json: field 'class': no template class 'Nobody' is registered"))
+      << testing::PrintToString(log.Texts());
   tarsa::TemplateRegistry::Pause().Clear();
   tarsa::TemplateRegistry::Products().Clear();
 }

@@ -7,9 +7,12 @@ namespace engine::desktop {
 
 std::string DemoPanel::ButtonText(int shadowQuality) {
   switch (static_cast<ShadowQuality>(shadowQuality)) {
-    case ShadowQuality::All: return "Shadows: soft";
-    case ShadowQuality::HardOnly: return "Shadows: hard";
-    case ShadowQuality::Disable: return "Shadows: off";
+    case ShadowQuality::All:
+      return "Shadows: soft";
+    case ShadowQuality::HardOnly:
+      return "Shadows: hard";
+    case ShadowQuality::Disable:
+      return "Shadows: off";
   }
   return "Shadows";
 }
@@ -33,8 +36,9 @@ void DemoPanel::OnGui() {
   if (engine.Gui().Button({buttonPosition.x, buttonPosition.y, buttonSize.x, buttonSize.y},
                           ButtonText(static_cast<int>(q)), button)) {
     ++clicks;
-    q = q == ShadowQuality::All ? ShadowQuality::HardOnly
-        : q == ShadowQuality::HardOnly ? ShadowQuality::Disable : ShadowQuality::All;
+    q = q == ShadowQuality::All        ? ShadowQuality::HardOnly
+        : q == ShadowQuality::HardOnly ? ShadowQuality::Disable
+                                       : ShadowQuality::All;
   }
 }
 

@@ -29,7 +29,8 @@ using namespace desktop;
 
 Color FrameImage::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-  const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+  const std::uint8_t* p =
+      &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -145,8 +146,8 @@ struct DesktopBackend::Impl {
     capture.rgba.resize(raw.size());
     std::size_t row = static_cast<std::size_t>(d.x) * 4;
     for (int y = 0; y < d.y; ++y)  // GL's rows start at the bottom
-      std::memcpy(&capture.rgba[static_cast<std::size_t>(y) * row],
-                  &raw[static_cast<std::size_t>(d.y - 1 - y) * row], row);
+      std::memcpy(&capture.rgba[static_cast<std::size_t>(y) * row], &raw[static_cast<std::size_t>(d.y - 1 - y) * row],
+                  row);
   }
 
   void Pace(Engine& e) {
@@ -230,13 +231,26 @@ double DesktopBackend::BeginFrame(Engine& engine) {
     if (e.type == SDL_QUIT) m.closeRequested = true;
     if (e.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e.window.windowID) == m.window->Handle()) {
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: m.closeRequested = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocus(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocus(false); break;
-        case SDL_WINDOWEVENT_MINIMIZED: engine.SetSuspended(true); break;
-        case SDL_WINDOWEVENT_RESTORED: engine.SetSuspended(false); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: m.UpdateScreen(engine); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+          m.closeRequested = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          engine.SetFocus(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          engine.SetFocus(false);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          engine.SetSuspended(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          engine.SetSuspended(false);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          m.UpdateScreen(engine);
+          break;
+        default:
+          break;
       }
     }
     if (e.type == SDL_APP_WILLENTERBACKGROUND) engine.SetSuspended(true);

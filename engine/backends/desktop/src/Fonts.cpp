@@ -69,7 +69,8 @@ FontLibrary::FontLibrary(ImFontAtlas& atlas, FontFiles files, std::string assets
   if (!Exists(files_.hangul))
     Log::Warning("GUI: Korean font " + files_.hangul + " is missing (fonts-nanum); Hangul will not show");
   if (!Exists(files_.cjk))
-    Log::Warning("GUI: CJK font " + files_.cjk + " is missing (fonts-droid-fallback); Chinese and Japanese will not show");
+    Log::Warning("GUI: CJK font " + files_.cjk +
+                 " is missing (fonts-droid-fallback); Chinese and Japanese will not show");
   // Latin, Latin-1, Latin Extended-A, Cyrillic, general punctuation and the euro sign are
   // always there: they are small and cover most languages without a rebuild.
   for (auto [lo, hi] : {std::pair{0x20, 0x7E}, {0xA0, 0x17F}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}})

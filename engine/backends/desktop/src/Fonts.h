@@ -58,8 +58,8 @@ class FontLibrary {
   std::set<ImWchar> glyphs_;
   std::set<Key> wanted_;
   std::map<Key, ImFont*> fonts_;
-  std::map<std::string, std::string> resolved_;  // style font name -> file
-  std::vector<std::vector<ImWchar>> ranges_;    // alive until the atlas is rebuilt
+  std::map<std::string, std::string> resolved_;                 // style font name -> file
+  std::vector<std::vector<ImWchar>> ranges_;                    // alive until the atlas is rebuilt
   std::map<std::string, std::vector<unsigned char>> fileData_;  // font files, read once
 };
 

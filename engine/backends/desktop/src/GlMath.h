@@ -53,8 +53,8 @@ inline Mat4 Trs(Vec3 t, Quat q, Vec3 s) {
 inline Mat4 ViewFromAxes(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
   Mat4 v;
   Vec3 back = -forward;
-  v.m = {right.x, up.x, back.x, 0, right.y, up.y, back.y, 0, right.z, up.z, back.z, 0,
-         -Dot(right, eye), -Dot(up, eye), -Dot(back, eye), 1};
+  v.m = {right.x, up.x, back.x, 0, right.y,          up.y,          back.y,          0,
+         right.z, up.z, back.z, 0, -Dot(right, eye), -Dot(up, eye), -Dot(back, eye), 1};
   return v;
 }
 
@@ -74,15 +74,30 @@ inline Mat4 ViewLookingAlong(Vec3 eye, Vec3 forward) {
 inline Mat4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar) {
   float f = 1.0f / std::tan(fovYDegrees * 3.14159265358979f / 360.0f);
   Mat4 p;
-  p.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (zFar + zNear) / (zNear - zFar), -1, 0, 0,
-         2 * zFar * zNear / (zNear - zFar), 0};
+  p.m = {f / aspect,
+         0,
+         0,
+         0,
+         0,
+         f,
+         0,
+         0,
+         0,
+         0,
+         (zFar + zNear) / (zNear - zFar),
+         -1,
+         0,
+         0,
+         2 * zFar * zNear / (zNear - zFar),
+         0};
   return p;
 }
 
 inline Mat4 Ortho(float l, float r, float b, float t, float n, float f) {
   Mat4 o;
-  o.m = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0,
-         -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+  o.m = {
+      2 / (r - l),        0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0, -(r + l) / (r - l), -(t + b) / (t - b),
+      -(f + n) / (f - n), 1};
   return o;
 }
 
@@ -94,9 +109,9 @@ inline std::array<float, 9> NormalMatrix(const Mat4& a) {
   float det = a00 * (a11 * a22 - a12 * a21) - a01 * (a10 * a22 - a12 * a20) + a02 * (a10 * a21 - a11 * a20);
   float inv = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
   // Cofactor matrix / det is the inverse-transpose; stored column-major.
-  return {(a11 * a22 - a12 * a21) * inv, -(a01 * a22 - a02 * a21) * inv, (a01 * a12 - a02 * a11) * inv,
-          -(a10 * a22 - a12 * a20) * inv, (a00 * a22 - a02 * a20) * inv, -(a00 * a12 - a02 * a10) * inv,
-          (a10 * a21 - a11 * a20) * inv, -(a00 * a21 - a01 * a20) * inv, (a00 * a11 - a01 * a10) * inv};
+  return {(a11 * a22 - a12 * a21) * inv,  -(a01 * a22 - a02 * a21) * inv, (a01 * a12 - a02 * a11) * inv,
+          -(a10 * a22 - a12 * a20) * inv, (a00 * a22 - a02 * a20) * inv,  -(a00 * a12 - a02 * a10) * inv,
+          (a10 * a21 - a11 * a20) * inv,  -(a00 * a21 - a01 * a20) * inv, (a00 * a11 - a01 * a10) * inv};
 }
 
 // World point to window pixels (origin top left) through a view-projection matrix.

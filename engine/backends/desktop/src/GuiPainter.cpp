@@ -56,9 +56,13 @@ void GuiPainter::Paint(ImDrawList& list, const std::vector<GuiDrawCall>& calls, 
         PaintText(list, min, max, c.text, c.style, scale);
         break;
       }
-      case GuiDrawCall::Kind::Text: PaintText(list, min, max, c.text, c.style, scale); break;
+      case GuiDrawCall::Kind::Text:
+        PaintText(list, min, max, c.text, c.style, scale);
+        break;
       case GuiDrawCall::Kind::Texture:
-      case GuiDrawCall::Kind::Image: PaintMaterial(list, min, max, c.material); break;
+      case GuiDrawCall::Kind::Image:
+        PaintMaterial(list, min, max, c.material);
+        break;
     }
   }
 }

@@ -28,12 +28,15 @@ struct ImGuiRenderer {
 
   static ImGuiRenderer For(bool gles) {
     if (gles)
-      return {ImGui_ImplOpenGLES3_Init, ImGui_ImplOpenGLES3_Shutdown, ImGui_ImplOpenGLES3_NewFrame,
-              ImGui_ImplOpenGLES3_RenderDrawData, ImGui_ImplOpenGLES3_CreateFontsTexture,
+      return {ImGui_ImplOpenGLES3_Init,
+              ImGui_ImplOpenGLES3_Shutdown,
+              ImGui_ImplOpenGLES3_NewFrame,
+              ImGui_ImplOpenGLES3_RenderDrawData,
+              ImGui_ImplOpenGLES3_CreateFontsTexture,
               ImGui_ImplOpenGLES3_DestroyFontsTexture};
-    return {ImGui_ImplOpenGL3_Init, ImGui_ImplOpenGL3_Shutdown, ImGui_ImplOpenGL3_NewFrame,
-            ImGui_ImplOpenGL3_RenderDrawData, ImGui_ImplOpenGL3_CreateFontsTexture,
-            ImGui_ImplOpenGL3_DestroyFontsTexture};
+    return {
+        ImGui_ImplOpenGL3_Init,           ImGui_ImplOpenGL3_Shutdown,           ImGui_ImplOpenGL3_NewFrame,
+        ImGui_ImplOpenGL3_RenderDrawData, ImGui_ImplOpenGL3_CreateFontsTexture, ImGui_ImplOpenGL3_DestroyFontsTexture};
   }
 };
 

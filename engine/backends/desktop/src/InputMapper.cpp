@@ -13,23 +13,41 @@ std::optional<Key> KeyFromScancode(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
   switch (code) {
-    case SDL_SCANCODE_0: return Key::Alpha0;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    default: return std::nullopt;
+    case SDL_SCANCODE_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    case SDL_SCANCODE_UP:
+      return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RightArrow;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -76,8 +94,7 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // already seen as a finger
       Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       input.AddMouseDelta({static_cast<float>(e.motion.xrel) * scaleX_, static_cast<float>(e.motion.yrel) * scaleY_});
-      if (SDL_GetRelativeMouseMode())
-        p = {screenW_ * 0.5f, screenH_ * 0.5f};  // a locked cursor sits at the centre
+      if (SDL_GetRelativeMouseMode()) p = {screenW_ * 0.5f, screenH_ * 0.5f};  // a locked cursor sits at the centre
       input.SetPointer(p);
       if (emulateTouch_) FingerMove(0, p);
       return true;
@@ -85,8 +102,10 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-      int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                   : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                   : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                          : -1;
       if (button < 0) return true;
       Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (!SDL_GetRelativeMouseMode()) input.SetPointer(p);
@@ -121,15 +140,18 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
       input.SetMouseIsTouch(true);
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 void InputMapper::EndEvents(Input& input) {
   std::vector<Touch> touches;
   for (auto& [id, f] : fingers_) {
-    TouchPhase phase = f.began ? TouchPhase::Began : f.ended ? TouchPhase::Ended : f.moved ? TouchPhase::Moved
-                                                                                          : TouchPhase::Stationary;
+    TouchPhase phase = f.began   ? TouchPhase::Began
+                       : f.ended ? TouchPhase::Ended
+                       : f.moved ? TouchPhase::Moved
+                                 : TouchPhase::Stationary;
     // Down and up within one frame: report the press now and the lift next frame.
     if (f.began && f.ended) {
       f.ended = false;

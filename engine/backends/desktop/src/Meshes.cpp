@@ -47,7 +47,8 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int segments
     for (int s = 0; s <= segments; ++s) {
       float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       float c = std::cos(a), sn = std::sin(a);
-      m.vertices.push_back({{p.radius * c, p.y, p.radius * sn}, {p.nr * c, p.ny, p.nr * sn},
+      m.vertices.push_back({{p.radius * c, p.y, p.radius * sn},
+                            {p.nr * c, p.ny, p.nr * sn},
                             {static_cast<float>(s) / static_cast<float>(segments), p.v}});
     }
   auto row = static_cast<std::uint32_t>(segments + 1);
@@ -95,8 +96,8 @@ void Cap(MeshData& m, float y, bool up, int segments) {
   m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
   for (int s = 0; s <= segments; ++s) {
     float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-    m.vertices.push_back({{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n,
-                          {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    m.vertices.push_back(
+        {{0.5f * std::cos(a), y, 0.5f * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
     std::uint32_t a = center + 1 + s;
@@ -119,11 +120,16 @@ MeshData Cylinder() {
 
 MeshData BuildPrimitive(Primitive primitive) {
   switch (primitive) {
-    case Primitive::Box: return Box();
-    case Primitive::Sphere: return Sphere();
-    case Primitive::Capsule: return Capsule();
-    case Primitive::Cylinder: return Cylinder();
-    case Primitive::Plane: return Plane();
+    case Primitive::Box:
+      return Box();
+    case Primitive::Sphere:
+      return Sphere();
+    case Primitive::Capsule:
+      return Capsule();
+    case Primitive::Cylinder:
+      return Cylinder();
+    case Primitive::Plane:
+      return Plane();
   }
   return Box();
 }

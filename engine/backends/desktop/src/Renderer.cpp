@@ -55,7 +55,8 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
@@ -70,9 +71,11 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<void*>(offsetof(ColorVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<void*>(offsetof(ColorVertex, color)));
   glBindVertexArray(0);
 
   for (ShadowMap& map : shadowMaps_) {
@@ -193,8 +196,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   Vec3 eye = ct.Position();
   Quat eyeRot = ct.Rotation();
   Mat4 view = ViewFromPose(eye, eyeRot);
-  Mat4 proj = Perspective(cam.fieldOfView, static_cast<float>(width) / static_cast<float>(height), cam.nearPlane,
-                          cam.farPlane);
+  Mat4 proj =
+      Perspective(cam.fieldOfView, static_cast<float>(width) / static_cast<float>(height), cam.nearPlane, cam.farPlane);
   Mat4 viewProj = proj * view;
   stats_.viewProj = viewProj;
   stats_.hadCamera = true;
@@ -228,8 +231,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       Vec3 s = t.localScale;
       Quat q = t.Rotation();
       key.insert(key.end(), {static_cast<float>(r->primitive), p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
-      float reach = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) *
-                    (r->primitive == Primitive::Box ? 0.87f : 1.0f);
+      float reach =
+          std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * (r->primitive == Primitive::Box ? 0.87f : 1.0f);
       lo = {std::min(lo.x, p.x - reach), std::min(lo.y, p.y - reach), std::min(lo.z, p.z - reach)};
       hi = {std::max(hi.x, p.x + reach), std::max(hi.y, p.y + reach), std::max(hi.z, p.z + reach)};
       ++casters;
@@ -277,7 +280,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
   glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
   glUniform3f(lit_.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(lit_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
+  glUniform3f(lit_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity,
+              lightColor.b * intensity);
   glUniform1f(lit_.Uniform("uAmbient"), ambient);
   glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
   glUniform1i(lit_.Uniform("uAlbedo"), 0);

@@ -29,7 +29,8 @@ bool NoSoundAnywhere() {
   if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || SDL_getenv("PULSE_SERVER")) return false;
   if (fs::exists("/dev/snd", ec)) return false;
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
-  if (runtime && (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec)))
+  if (runtime &&
+      (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec)))
     return false;
   return true;
 }
@@ -97,7 +98,8 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
       for (const char* ext : {".wav", ".ogg", ".mp3"}) candidates.push_back(fs::path(candidates[i]) += ext);
   Mix_Chunk* chunk = nullptr;
   std::error_code ec;
-  auto found = std::find_if(candidates.begin(), candidates.end(), [&](const fs::path& p) { return fs::is_regular_file(p, ec); });
+  auto found =
+      std::find_if(candidates.begin(), candidates.end(), [&](const fs::path& p) { return fs::is_regular_file(p, ec); });
   if (found == candidates.end()) {
     Log::Error("audio: clip '" + clip + "' not found under " + assetsPath_ + "; it plays as silence");
   } else if (!(chunk = Mix_LoadWAV(found->c_str()))) {

@@ -120,10 +120,9 @@ void main() { oColor = mix(uHorizon, uTop, sqrt(clamp(vHeight, 0.0, 1.0))); }
 )"};
 
 std::string WithHeader(GlslDialect dialect, std::string_view body) {
-  std::string out = dialect == GlslDialect::Core330
-                        ? "#version 330 core\n"
-                        : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                          "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+  std::string out = dialect == GlslDialect::Core330 ? "#version 330 core\n"
+                                                    : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                                      "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
   out += body;
   return out;
 }

@@ -18,10 +18,10 @@ struct ShaderSource {
 };
 
 // The renderer's programs.
-extern const ShaderSource kLitShader;      // primitives: one directional light, optional shadows
-extern const ShaderSource kDepthShader;    // shadow map pass
-extern const ShaderSource kColorShader;    // lines and particles, vertex colours
-extern const ShaderSource kSkyShader;      // full-screen vertical gradient
+extern const ShaderSource kLitShader;    // primitives: one directional light, optional shadows
+extern const ShaderSource kDepthShader;  // shadow map pass
+extern const ShaderSource kColorShader;  // lines and particles, vertex colours
+extern const ShaderSource kSkyShader;    // full-screen vertical gradient
 
 // The version line and precision qualifiers for the dialect, then the source.
 std::string WithHeader(GlslDialect dialect, std::string_view body);

@@ -71,8 +71,10 @@ void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) {
   next_.push_back([id, point, phase](Input& in) {
     auto touches = in.Touches();
     auto it = std::find_if(touches.begin(), touches.end(), [id](const engine::Touch& t) { return t.fingerId == id; });
-    if (it == touches.end()) touches.push_back({id, point, phase});
-    else *it = {id, point, phase};
+    if (it == touches.end())
+      touches.push_back({id, point, phase});
+    else
+      *it = {id, point, phase};
     in.SetTouches(touches);
   });
 }

@@ -42,8 +42,10 @@ void HeadlessBackend::LoadScript(const std::string& file) {
       Vec2 p = point("touch");
       int id = r.Get<int>("id", 0);
       std::string phase = r.Get<std::string>("phase", "Began");
-      TouchPhase ph = phase == "Began" ? TouchPhase::Began : phase == "Moved" ? TouchPhase::Moved
-                    : phase == "Ended" ? TouchPhase::Ended : (r.Fail("phase", "expected Began, Moved or Ended"), TouchPhase::Began);
+      TouchPhase ph = phase == "Began"   ? TouchPhase::Began
+                      : phase == "Moved" ? TouchPhase::Moved
+                      : phase == "Ended" ? TouchPhase::Ended
+                                         : (r.Fail("phase", "expected Began, Moved or Ended"), TouchPhase::Began);
       Schedule(t, [id, p, ph](Input& in) {
         auto touches = in.Touches();
         bool found = false;

@@ -14,6 +14,7 @@ std::string_view PlatformName(RuntimePlatform p);
 
 // The device's system language. The numbering is part of the saved data of games built on the
 // engine (they store it), so values never change and new ones go at the end.
+// clang-format off
 enum class SystemLanguage {
   Afrikaans = 0, Arabic = 1, Basque = 2, Belarusian = 3, Bulgarian = 4, Catalan = 5, Chinese = 6,
   Czech = 7, Danish = 8, Dutch = 9, English = 10, Estonian = 11, Faroese = 12, Finnish = 13,
@@ -24,6 +25,7 @@ enum class SystemLanguage {
   Ukrainian = 38, Vietnamese = 39, ChineseSimplified = 40, ChineseTraditional = 41, Hindi = 42,
   Unknown = 43,
 };
+// clang-format on
 std::string_view LanguageName(SystemLanguage l);
 std::optional<SystemLanguage> LanguageFromName(std::string_view name);
 // From a POSIX locale such as "tr_TR.UTF-8", "zh_CN", "pt_BR"; Unknown when not recognised.
@@ -41,9 +43,9 @@ struct Application {
   int targetFrameRate = -1;  // -1: the backend's default pacing
   bool hasFocus = true;
   bool suspended = false;
-  std::string assetsPath;            // the asset folder (scenes, prefabs, Resources, StreamingAssets)
-  std::string streamingAssetsPath;   // assetsPath + "/StreamingAssets"
-  std::string dataPath;              // where the key/value store and other saved data live
+  std::string assetsPath;           // the asset folder (scenes, prefabs, Resources, StreamingAssets)
+  std::string streamingAssetsPath;  // assetsPath + "/StreamingAssets"
+  std::string dataPath;             // where the key/value store and other saved data live
   // Opens a URL outside the game: handed as one argument to the desktop's opener, never a shell.
   // Headless, it is only recorded in openedUrls.
   bool openUrlsForReal = false;

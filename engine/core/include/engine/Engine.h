@@ -206,10 +206,10 @@ class Engine {
   EngineConfig config_;
   std::uint64_t serial_;
   HandleTable handles_;
-  std::vector<GameObject*> objects_;            // creation order; null once destroyed
+  std::vector<GameObject*> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<Component*> components_;          // creation order; null once destroyed
-  std::vector<Component*> uiComponents_;        // the UI elements and dispatchers among them
+  std::vector<Component*> components_;    // creation order; null once destroyed
+  std::vector<Component*> uiComponents_;  // the UI elements and dispatchers among them
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextOrder_ = 1;

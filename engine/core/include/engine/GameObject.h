@@ -152,7 +152,9 @@ class ComponentRef {
  public:
   ComponentRef() = default;
   ComponentRef(T* component)  // NOLINT: implicit on purpose, like a pointer
-      : ptr_(component), id_(component ? component->Id() : Handle{}), engineSerial_(component ? component->EngineSerial() : 0) {}
+      : ptr_(component),
+        id_(component ? component->Id() : Handle{}),
+        engineSerial_(component ? component->EngineSerial() : 0) {}
   T* Get() const;
   bool Alive() const { return Get() != nullptr; }
   explicit operator bool() const { return Alive(); }

@@ -14,15 +14,25 @@ namespace engine {
 
 class Input;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 template <>
 struct EnumNames<TextAnchor> {
   static constexpr std::pair<TextAnchor, const char*> values[] = {
-      {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-      {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+      {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+      {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
       {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-      {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+      {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
       {TextAnchor::LowerRight, "LowerRight"}};
 };
 
@@ -32,11 +42,11 @@ struct Padding {
 };
 
 struct GuiStyle {
-  std::string font;        // font name known to the backend ("" = the base font)
-  float fontSize = 14;     // pixels
+  std::string font;     // font name known to the backend ("" = the base font)
+  float fontSize = 14;  // pixels
   Padding padding;
   Color textColor{1, 1, 1, 1};
-  Color background{0, 0, 0, 0};  // fill behind the content; alpha 0 draws none
+  Color background{0, 0, 0, 0};   // fill behind the content; alpha 0 draws none
   std::string backgroundTexture;  // optional texture name stretched over the rectangle
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wordWrap = true;
@@ -61,10 +71,10 @@ struct GuiDrawCall {
   Rect rect;
   std::string text;
   GuiStyle style;
-  Material material;     // Texture and Image
-  bool hovered = false;  // Button: pointer over it
-  bool pressed = false;  // Button: held down on it
-  bool disabled = false; // Image of a button that is not interactable
+  Material material;      // Texture and Image
+  bool hovered = false;   // Button: pointer over it
+  bool pressed = false;   // Button: held down on it
+  bool disabled = false;  // Image of a button that is not interactable
 };
 
 class Gui {

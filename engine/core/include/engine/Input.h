@@ -13,6 +13,8 @@
 
 namespace engine {
 
+// One row per family of keys reads better than one key per line.
+// clang-format off
 enum class Key {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -23,6 +25,7 @@ enum class Key {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
+// clang-format on
 
 // "Space", "LeftShift", "A", "Alpha1" ... (scene files and input scripts use these names).
 std::string_view KeyName(Key key);

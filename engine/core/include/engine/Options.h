@@ -13,16 +13,16 @@ enum class DeviceKind { Desktop, Phone };
 
 struct Options {
   bool headless = false;
-  std::optional<double> seconds;     // stop after this much real (virtual) time
-  std::optional<long> frames;        // stop after this many frames
-  std::string inputFile;             // scripted input (headless)
-  std::string scene;                 // start scene instead of the default
-  bool editor = false;               // development mode
-  std::string language;              // overrides the system language ("Turkish")
-  std::string dataDir;               // overrides the data folder
+  std::optional<double> seconds;  // stop after this much real (virtual) time
+  std::optional<long> frames;     // stop after this many frames
+  std::string inputFile;          // scripted input (headless)
+  std::string scene;              // start scene instead of the default
+  bool editor = false;            // development mode
+  std::string language;           // overrides the system language ("Turkish")
+  std::string dataDir;            // overrides the data folder
   DeviceKind device = DeviceKind::Desktop;
-  std::string screenshot;            // write the last frame as PNG
-  std::string assetsDir;             // overrides the asset folder
+  std::string screenshot;  // write the last frame as PNG
+  std::string assetsDir;   // overrides the asset folder
   bool help = false;
   std::map<std::string, std::string> extra;  // game options: name -> value ("" when bare)
 };

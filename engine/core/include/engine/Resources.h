@@ -59,12 +59,18 @@ class RecordReader {
   std::string prefix_;
 };
 
-template <> bool RecordReader::Get<bool>(const std::string&) const;
-template <> int RecordReader::Get<int>(const std::string&) const;
-template <> long RecordReader::Get<long>(const std::string&) const;
-template <> float RecordReader::Get<float>(const std::string&) const;
-template <> double RecordReader::Get<double>(const std::string&) const;
-template <> std::string RecordReader::Get<std::string>(const std::string&) const;
+template <>
+bool RecordReader::Get<bool>(const std::string&) const;
+template <>
+int RecordReader::Get<int>(const std::string&) const;
+template <>
+long RecordReader::Get<long>(const std::string&) const;
+template <>
+float RecordReader::Get<float>(const std::string&) const;
+template <>
+double RecordReader::Get<double>(const std::string&) const;
+template <>
+std::string RecordReader::Get<std::string>(const std::string&) const;
 
 class Resources {
  public:

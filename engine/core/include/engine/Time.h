@@ -28,9 +28,14 @@ struct Time {
 class WallClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
-  TimePoint Now() const { return base_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                              std::chrono::duration<double>(elapsed_)); }
-  void Set(TimePoint now) { base_ = now; elapsed_ = 0; }
+  TimePoint Now() const {
+    return base_ +
+           std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
+  }
+  void Set(TimePoint now) {
+    base_ = now;
+    elapsed_ = 0;
+  }
   void Advance(double seconds) { elapsed_ += seconds; }
   // "2026-12-23 08:15:02" in local time.
   static std::string FormatLocal(TimePoint t);

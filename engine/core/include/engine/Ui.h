@@ -67,7 +67,7 @@ class UiButton : public UiElement {
   Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.75f, 0.75f, 0.75f, 1};
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
-  std::string label;  // drawn on the button when no child text does it
+  std::string label;             // drawn on the button when no child text does it
   std::vector<Binding> onClick;  // from scene data
   std::vector<std::function<void()>> listeners;
 

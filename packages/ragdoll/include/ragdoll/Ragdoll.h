@@ -39,13 +39,13 @@ class Ragdoll : public engine::Component {
   State state = State::Alive;  // the switch: set it and the next step applies it
   float height = 1.8f;
   float mass = 70.0f;
-  float pinWeight = 1.0f;       // 0..1: how fully alive limbs take the pose's velocity each step
-  float recoveryTime = 0.3f;    // seconds from dead to fully posed
-  float maxPinSpeed = 30.0f;    // units per second a limb may be driven at
-  float deadDrag = 0.05f;       // linear damping of limp limbs
+  float pinWeight = 1.0f;     // 0..1: how fully alive limbs take the pose's velocity each step
+  float recoveryTime = 0.3f;  // seconds from dead to fully posed
+  float maxPinSpeed = 30.0f;  // units per second a limb may be driven at
+  float deadDrag = 0.05f;     // linear damping of limp limbs
   float deadAngularDrag = 0.85f;
   bool forwardContacts = true;
-  bool showLimbs = true;        // capsule meshes on the limbs
+  bool showLimbs = true;  // capsule meshes on the limbs
   engine::Material material{"", {0.85f, 0.72f, 0.6f, 1}, {}};
   engine::ComponentRef<engine::Animator> animator;  // the pose; default: this object's
 

@@ -30,8 +30,8 @@ struct BoneDef {
 };
 
 struct RagdollDef {
-  float height = 1.8f;  // the bones below are for 1.8 and are scaled to this
-  float mass = 70.0f;   // total
+  float height = 1.8f;         // the bones below are for 1.8 and are scaled to this
+  float mass = 70.0f;          // total
   std::vector<BoneDef> bones;  // parents before children
 };
 

@@ -14,11 +14,11 @@ namespace ragdoll {
 
 class UserControl : public engine::Component {
  public:
-  bool isMobile = false;                                   // the joystick instead of the keys
-  engine::ComponentRef<CharacterController> character;     // default: on this object
-  engine::ComponentRef<OnScreenJoystick> joystick;         // read in mobile mode
-  engine::GameObjectRef cameraObject;                      // default: the first Camera
-  engine::Key jumpKey = engine::Key::Space;                // Key::None: no jumping from here
+  bool isMobile = false;                                // the joystick instead of the keys
+  engine::ComponentRef<CharacterController> character;  // default: on this object
+  engine::ComponentRef<OnScreenJoystick> joystick;      // read in mobile mode
+  engine::GameObjectRef cameraObject;                   // default: the first Camera
+  engine::Key jumpKey = engine::Key::Space;             // Key::None: no jumping from here
 
   engine::Vec3 LastMove() const { return move_; }
   void Update() override;

@@ -60,8 +60,8 @@ struct AnimatorTransition {
   std::string from;  // "" = from any state (re-entering the target too, for trigger transitions)
   std::string to;
   std::vector<AnimatorCondition> conditions;  // all must hold; the triggers they name are used up
-  bool atEnd = false;  // only once the source clip has played through (non-looping clips)
-  float blend = 0.15f;  // seconds of cross-fade
+  bool atEnd = false;                         // only once the source clip has played through (non-looping clips)
+  float blend = 0.15f;                        // seconds of cross-fade
 };
 
 struct AnimatorState {
@@ -87,8 +87,8 @@ class AnimatorLibrary {
 // [SECTION] The component
 class Animator : public Component {
  public:
-  std::string controller;        // a name in the AnimatorLibrary (scene field)
-  float speed = 1;               // playback rate of every state
+  std::string controller;  // a name in the AnimatorLibrary (scene field)
+  float speed = 1;         // playback rate of every state
   // Advance in fixed steps, in step with the physics that follows the pose (ragdolls); per
   // frame otherwise.
   bool animatePhysics = true;

@@ -42,8 +42,8 @@ struct WindowDef {
   bool resizable = true;
   bool fullscreen = false;
   bool vsync = true;
-  bool pace = true;          // sleep to the target frame rate (benchmarks and tests turn it off)
-  bool preferGles = false;   // ask for OpenGL ES 3.0 before desktop GL 3.3
+  bool pace = true;         // sleep to the target frame rate (benchmarks and tests turn it off)
+  bool preferGles = false;  // ask for OpenGL ES 3.0 before desktop GL 3.3
   bool audio = true;
   std::optional<long> frames;     // quit after this many frames
   std::optional<double> seconds;  // quit after this much real time

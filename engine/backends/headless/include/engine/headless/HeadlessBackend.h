@@ -45,7 +45,7 @@ class HeadlessBackend : public Backend {
   void LoadScript(const std::string& file);  // throws DataError naming the file and event
   void PressKey(Key k);                      // down next frame, up the frame after
   void SetKey(Key k, bool down);
-  void Click(Vec2 point);                    // mouse button 0 down next frame, up the frame after
+  void Click(Vec2 point);  // mouse button 0 down next frame, up the frame after
   void ClickRect(const Rect& r) { Click(r.Center()); }
   void MoveTo(Vec2 point);
   void SetMouseButton(int button, bool down);
