@@ -81,17 +81,22 @@ TEST_F(StoreTest, AChildKilledMidWriteLeavesAnIntactStore) {
         s.Flush();
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 70 * round));
+    // Kill it only once it is writing for sure (a loaded machine may start it late), at a
+    // moment that varies from round to round.
+    for (int wait = 0; wait < 500; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (KeyValueStore(dir.string()).GetInt("k0", 0) > 0) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 35 * round));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
     KeyValueStore s(dir.string());
-    std::int64_t first = s.GetInt("k0", 0);
+    std::int64_t first = s.GetInt("k0", -1);
+    ASSERT_GT(first, 0) << "the child wrote before it was killed";
     for (int k = 1; k < 50; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), first) << "round " << round;
-    if (first > 0) {
-      EXPECT_EQ(s.GetString("blob"), std::string(4096, static_cast<char>('a' + first % 26)));
-    }
+    EXPECT_EQ(s.GetString("blob"), std::string(4096, static_cast<char>('a' + first % 26)));
   }
 }
 
