@@ -167,18 +167,21 @@ GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
   return loader_->Commit(std::move(staged)).front();
 }
 
+void Engine::NotifyDestroyed(Component& c) {
+  if (!c.awoken_) return;  // a component that never woke gets no OnDestroy
+  EnableCallbacks(c, false);
+  Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+}
+
+void Engine::Release(Component& c) {
+  scheduler_->StopOwnedBy(c.id_);
+  handles_.Retire(c.id_);
+}
+
 void Engine::DestroyNow(GameObject* o) {
-  for (auto& c : o->components_) {
-    if (c->awoken_) {
-      EnableCallbacks(*c, false);
-      Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    }
-  }
+  for (auto& c : o->components_) NotifyDestroyed(*c);
   for (Service* s : serviceOrder_) s->ObjectDestroyed(*o);
-  for (auto& c : o->components_) {
-    scheduler_->StopOwnedBy(c->id_);
-    handles_.Retire(c->id_);
-  }
+  for (auto& c : o->components_) Release(*c);
   handles_.Retire(o->id_);
   if (o->parent_) std::erase(o->parent_->children_, o);
   for (GameObject* child : o->children_) child->parent_ = nullptr;
@@ -193,12 +196,8 @@ void Engine::ProcessDestroyQueue() {
     for (Component* c : queue) {
       GameObject* o = c->object_;
       if (o->destroyed_) continue;  // goes with its object
-      if (c->awoken_) {
-        EnableCallbacks(*c, false);
-        Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      }
-      scheduler_->StopOwnedBy(c->id_);
-      handles_.Retire(c->id_);
+      NotifyDestroyed(*c);
+      Release(*c);
       RemoveFromLists(c);
       std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
     }
@@ -284,33 +283,15 @@ void Engine::SetBackend(Backend* backend) {
 void Engine::SetFocus(bool hasFocus) {
   if (app_.hasFocus == hasFocus) return;
   app_.hasFocus = hasFocus;
-  if (!hasFocus) {
-    try {
-      store_->Flush();
-    } catch (const StoreError& e) {
-      Log::Error(e.what());
-    }
-  }
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled())
-      Guarded(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+  if (!hasFocus) FlushStore();
+  ForEachActive("OnApplicationFocus", [&](Component& c) { c.OnApplicationFocus(hasFocus); });
 }
 
 void Engine::SetSuspended(bool suspended) {
   if (app_.suspended == suspended) return;
   app_.suspended = suspended;
-  if (suspended) {
-    try {
-      store_->Flush();
-    } catch (const StoreError& e) {
-      Log::Error(e.what());
-    }
-  }
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled())
-      Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(suspended); });
+  if (suspended) FlushStore();
+  ForEachActive("OnApplicationPause", [&](Component& c) { c.OnApplicationPause(suspended); });
 }
 
 void Engine::RunFixedSteps(double gameDelta) {
@@ -392,10 +373,14 @@ void Engine::FlushStoreIfDue() {
   store_->MarkChangeTime(time_.unscaledTime);
   // Flushed half a second after the first unsaved change: within a second, as promised.
   if (time_.unscaledTime - store_->DirtySince() < 0.5) return;
+  FlushStore();
+}
+
+void Engine::FlushStore() {
   try {
     store_->Flush();
   } catch (const StoreError& e) {
-    Log::Error(e.what());
+    Log::Error(e.what());  // the changes stay pending for the next try
   }
 }
 
@@ -420,11 +405,7 @@ void Engine::Shutdown() {
   ProcessDestroyQueue();
   CompactLists();
   scheduler_->StopAll();
-  try {
-    store_->Flush();
-  } catch (const StoreError& e) {
-    Log::Error(e.what());
-  }
+  FlushStore();
   if (backend_) backend_->Detach(*this);
 }
 

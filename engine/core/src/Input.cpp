@@ -61,6 +61,15 @@ void Input::SetMouseButton(int b, bool pressed) {
   (pressed ? mouseDown_ : mouseUp_)[b] = true;
 }
 
+void Input::SetTouch(Touch touch) {
+  for (auto& t : touches_)
+    if (t.fingerId == touch.fingerId) {
+      t = touch;
+      return;
+    }
+  touches_.push_back(touch);
+}
+
 void Input::SetPointer(Vec2 position) {
   mouseDelta_ = mouseDelta_ + (position - pointer_);
   pointer_ = position;

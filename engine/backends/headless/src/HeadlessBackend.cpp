@@ -49,34 +49,17 @@ void HeadlessBackend::Click(Vec2 p) {
   // A touch screen (the phone) presses with a finger; a desktop with the mouse.
   next_.push_back([p](Input& in) {
     in.SetPointer(p);
-    if (in.MouseIsTouch()) {
-      auto touches = in.Touches();
-      touches.push_back({0, p, TouchPhase::Began});
-      in.SetTouches(touches);
-    }
+    if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Began});
     in.SetMouseButton(0, true);
   });
   afterNext_.push_back([p](Input& in) {
-    if (in.MouseIsTouch()) {
-      auto touches = in.Touches();
-      for (auto& t : touches)
-        if (t.fingerId == 0) t.phase = TouchPhase::Ended;
-      in.SetTouches(touches);
-    }
+    if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Ended});
     in.SetMouseButton(0, false);
   });
 }
 
 void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) {
-  next_.push_back([id, point, phase](Input& in) {
-    auto touches = in.Touches();
-    auto it = std::find_if(touches.begin(), touches.end(), [id](const engine::Touch& t) { return t.fingerId == id; });
-    if (it == touches.end())
-      touches.push_back({id, point, phase});
-    else
-      *it = {id, point, phase};
-    in.SetTouches(touches);
-  });
+  next_.push_back([id, point, phase](Input& in) { in.SetTouch({id, point, phase}); });
 }
 
 double HeadlessBackend::BeginFrame(Engine& engine) {

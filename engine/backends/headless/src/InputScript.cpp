@@ -46,14 +46,7 @@ void HeadlessBackend::LoadScript(const std::string& file) {
                       : phase == "Moved" ? TouchPhase::Moved
                       : phase == "Ended" ? TouchPhase::Ended
                                          : (r.Fail("phase", "expected Began, Moved or Ended"), TouchPhase::Began);
-      Schedule(t, [id, p, ph](Input& in) {
-        auto touches = in.Touches();
-        bool found = false;
-        for (auto& tt : touches)
-          if (tt.fingerId == id) tt = {id, p, ph}, found = true;
-        if (!found) touches.push_back({id, p, ph});
-        in.SetTouches(touches);
-      });
+      Schedule(t, [id, p, ph](Input& in) { in.SetTouch({id, p, ph}); });
     } else {
       r.Fail("", "expected one of key, click, pointer, mouse, touch");
     }

@@ -195,6 +195,17 @@ class Engine {
   void Awaken(Component& c);
   void EnableCallbacks(Component& c, bool enable);
   void DestroyNow(GameObject* o);
+  void NotifyDestroyed(Component& c);  // OnDisable and OnDestroy, for a component that woke
+  void Release(Component& c);          // its sequences and its handle
+  void FlushStore();                   // a failure is logged; the changes stay pending
+  // Calls `f` on every woken, active and enabled component, guarded.
+  template <class F>
+  void ForEachActive(const char* callback, F&& f) {
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = components_[i]; c && c->awoken_ && c->IsActiveAndEnabled())
+        Guarded(*c, callback, [&] { f(*c); });
+  }
   void ProcessDestroyQueue();
   void ApplySceneChange();
   void RunFixedSteps(double gameDelta);

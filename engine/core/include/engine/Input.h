@@ -62,6 +62,8 @@ class Input {
   void SetPointer(Vec2 position);
   void AddMouseDelta(Vec2 delta) { mouseDelta_ = mouseDelta_ + delta; }
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // Adds the touch, or replaces the one with the same finger.
+  void SetTouch(Touch touch);
   void SetMouseIsTouch(bool v) { mouseIsTouch_ = v; }
 
  private:
