@@ -2,6 +2,7 @@
 
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/PauseGame.h"
+#include "_Scripts/SceneObjects.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ engine::Routine CollisionHit::Win() {
   auto& e = GetEngine();
   e.Store().SetInt("Level" + std::to_string(currentLevel + 1), 1);
   e.Store().Flush();
-  if (auto* panel = panelWin.Get()) panel->SetActive(true);
+  Show(panelWin);
   if (auto* c = cursorControll_.Get()) c->ShowCursor();
   if (auto* p = pauseGame.Get()) p->SetEnabled(false);
   e.SetTimeScale(0);
@@ -43,7 +44,7 @@ engine::Routine CollisionHit::Win() {
 engine::Routine CollisionHit::Lose() {
   co_await engine::WaitRealSeconds{3};
   auto& e = GetEngine();
-  if (auto* panel = panelLose.Get()) panel->SetActive(true);
+  Show(panelLose);
   if (auto* c = cursorControll_.Get()) c->ShowCursor();
   e.Audio().listener.volume = 0;
   if (auto* p = pauseGame.Get()) p->SetEnabled(false);

@@ -1,12 +1,10 @@
 #include "_Scripts/Controll.h"
 
 #include "Master/TarsaSDK.h"
+#include "_Scripts/SceneObjects.h"
 
 namespace game {
 
-void Controll::Start() {
-  auto& panel = tarsa::TarsaSDK::Device()->IsMobile() ? panelMobele : panelPc;
-  if (auto* o = panel.Get()) o->SetActive(true);
-}
+void Controll::Start() { Show(tarsa::TarsaSDK::Device()->IsMobile() ? panelMobele : panelPc); }
 
 }  // namespace game

@@ -3,15 +3,10 @@
 #include "Master/TarsaSDK.h"
 #include "_Scripts/ControlSetup.h"
 #include "_Scripts/CursorControll.h"
+#include "_Scripts/SceneObjects.h"
 #include "_Scripts/SlowMo.h"
 
 namespace game {
-namespace {
-void Show(const engine::GameObjectRef& ref, bool on) {
-  if (auto* o = ref.Get()) o->SetActive(on);
-}
-}  // namespace
-
 void DeviceType::Start() {
   cursorControll_ = CursorControll::Instance();
   bool mobile = tarsa::TarsaSDK::Device()->IsMobile() || isMobile;

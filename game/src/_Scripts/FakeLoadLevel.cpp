@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "Master/TarsaSDK.h"
+#include "_Scripts/SceneObjects.h"
 #include "engine/Ui.h"
 
 namespace game {
-namespace {
-void Show(const engine::GameObjectRef& ref, bool on) {
-  if (auto* o = ref.Get()) o->SetActive(on);
-}
-}  // namespace
-
 void FakeLoadLevel::Start() {
   auto& e = GetEngine();
   e.SetTimeScale(1);

@@ -2,6 +2,7 @@
 
 #include "_Scripts/ADSControll.h"
 #include "_Scripts/CursorControll.h"
+#include "_Scripts/SceneObjects.h"
 #include "_Scripts/SlowMo.h"
 
 namespace game {
@@ -16,7 +17,7 @@ void PauseGame::PauseGameControll() {
   isPause = !isPause;
   auto& e = GetEngine();
   if (isPause) {
-    if (auto* panel = pausePanel.Get()) panel->SetActive(true);
+    Show(pausePanel);
     e.Audio().listener.pause = true;
     if (auto* c = cursorControll_.Get()) c->ShowCursor();
     ADSControll::RequestIfAllowed();
@@ -25,7 +26,7 @@ void PauseGame::PauseGameControll() {
   } else {
     e.Audio().listener.pause = false;
     if (auto* c = cursorControll_.Get()) c->HideCursor();
-    if (auto* panel = pausePanel.Get()) panel->SetActive(false);
+    Show(pausePanel, false);
     e.SetTimeScale(1);
     if (auto* s = slowMo.Get()) s->isPause = false;
   }

@@ -4,6 +4,7 @@
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/DeviceType.h"
 #include "_Scripts/PauseGame.h"
+#include "_Scripts/SceneObjects.h"
 #include "_Scripts/ShooterControll.h"
 #include "_Scripts/SlowMo.h"
 
@@ -37,7 +38,7 @@ void Quest::QuestStart() {
   Enable(controlSetup);
   Enable(cheraAnim);
   Enable(deviceType);
-  if (auto* panel = questPanel.Get()) panel->SetActive(false);
+  Show(questPanel, false);
 }
 
 }  // namespace game

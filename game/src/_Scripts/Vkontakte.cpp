@@ -1,12 +1,12 @@
 #include "_Scripts/Vkontakte.h"
 
 #include "Master/TarsaSDK.h"
+#include "_Scripts/SceneObjects.h"
 
 namespace game {
 
 void Vkontakte::Start() {
-  if (tarsa::TarsaSDK::Platform()->Current() == tarsa::PlatformType::Web_VKontakte)
-    if (auto* b = buttonVK.Get()) b->SetActive(true);
+  if (tarsa::TarsaSDK::Platform()->Current() == tarsa::PlatformType::Web_VKontakte) Show(buttonVK);
 }
 
 void Vkontakte::VkontakteClick() { tarsa::TarsaSDK::Socials()->ShareThisGame(); }
