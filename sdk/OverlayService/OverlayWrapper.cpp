@@ -3,6 +3,7 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/RuntimeAssets.h"
 
 namespace tarsa {
@@ -31,6 +32,15 @@ void OverlayWrapper::Construct(const std::shared_ptr<OverlayWrapper>& self) {
 }
 
 void OverlayWrapper::OnEvent(const LanguageMasterEvent& e) { overlayContainer.LocalizeModules(e.languageType); }
+
+// The overlay sits above the game's UI. In development mode its popups stand in for the ad
+// network's views and the store's dialogs, so the whole stack is drawn above where those would
+// be; the stack's own order (the countdown topmost) holds inside the layer either way.
+void OverlayWrapper::GuiStep() {
+  engine::GuiLayerScope layer(engine::Engine::Current().Gui(),
+                              InsideEditor() ? engine::ScreenLayer::Development : engine::ScreenLayer::Overlay);
+  overlayContainer.DrawStack();
+}
 
 void OverlayWrapper::LateStep() {
   const engine::Screen& screen = engine::Engine::Current().Screen();

@@ -35,7 +35,7 @@ class OverlayWrapper : public ISubscriber<LanguageMasterEvent> {
   // [SECTION] The per-frame work (the dispatcher calls these; benchmarks and tests may too)
   // Sizes from the current screen, then every module recalculates.
   void LateStep();
-  void GuiStep() { overlayContainer.DrawStack(); }
+  void GuiStep();
 
   const OverlayContainer& Container() const { return overlayContainer; }
   OverlayContainer& Container() { return overlayContainer; }

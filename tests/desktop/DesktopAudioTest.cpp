@@ -74,10 +74,10 @@ TEST(SdlAudio, ListenerPauseHoldsTheSoundAndDestroyingTheSourceEndsIt) {
   s.Play();
   // SDL_mixer stamps a pause with the tick count, and a pause stamped at tick 0 reads as none.
   while (SDL_GetTicks() == 0) SDL_Delay(1);
-  run.engine->Audio().listener.pause = true;
+  run.engine->Audio().SetListenerPause(true);
   run.audio->Update(run.engine->Audio());
   EXPECT_EQ(Mix_Paused(s.voice), 1);
-  run.engine->Audio().listener.pause = false;
+  run.engine->Audio().SetListenerPause(false);
   run.audio->Update(run.engine->Audio());
   EXPECT_EQ(Mix_Paused(s.voice), 0);
   run.engine->Destroy(&s.Object());
@@ -97,7 +97,7 @@ TEST(SdlAudio, ChannelGainMultipliesSourceListenerAndMixerDecibels) {
     AudioSource& s = run.Source("");
     s.mixer = "Music";
     s.volume = c.source;
-    run.engine->Audio().listener.volume = c.listener;
+    run.engine->Audio().SetListenerVolume(c.listener);
     music.SetFloat("MasterVolume", c.db);
     EXPECT_NEAR(desktop::SdlAudio::ChannelGain(s, run.engine->Audio()), c.expected, 1e-3f)
         << c.source << " " << c.listener << " " << c.db;

@@ -35,19 +35,21 @@ TEST_F(EndToEnd, WinThenNextLevel) {
   ASSERT_TRUE(
       Until([&] { return logged("DefaultPauseTemplate: Pause True by Interstitial, there are 1 sources."); }, 1));
   EXPECT_EQ(engine->TimeScale(), 0.0);
-  EXPECT_TRUE(engine->Audio().listener.pause);
+  EXPECT_TRUE(engine->Audio().Listener().pause);
 
   // The player closes the advertisement once it offers the button.
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
   backend->ClickRect(engine->Gui().FindButton("Close")->rect);
   ASSERT_TRUE(
       Until([&] { return logged("DefaultPauseTemplate: Pause False by Interstitial, there are 0 sources."); }, 1));
-  // The pause's end puts back the SDK's own time scale and audio, over what the game wrote
-  // meanwhile: the volume the won level muted and the new level's freeze behind its start control.
-  EXPECT_EQ(engine->Audio().listener.volume, 1.0f);
-  EXPECT_FALSE(engine->Audio().listener.pause);
-  EXPECT_EQ(engine->TimeScale(), 1.0);
+  // The pause's end leaves the game as the game asked meanwhile: the new level is audible again
+  // (the win's mute stayed with the old scene) and still frozen behind its start control.
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+  EXPECT_TRUE(engine->Audio().Listener().pause);
+  EXPECT_EQ(engine->TimeScale(), 0.0);
   EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+  Frames(30);
+  EXPECT_EQ(engine->Find("Bullet")->ActiveSelf(), false) << "the shooter waits for the start control";
 
   const std::vector<std::string> steps = {
       "AppodealAds: InvokeInterstitial (base) called.",

@@ -143,7 +143,7 @@ engine::Engine& GameTest::Open(const std::string& scene, engine::DeviceKind devi
   engine::HeadlessDef def;
   def.device = device;
   backend = std::make_unique<engine::HeadlessBackend>(def);
-  engine = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), false, ""});
+  engine = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), editorMode, ""});
   engine->SetBackend(backend.get());
   engine->LoadSceneNow(scene);
   if (!tarsa::TarsaSDK::IsInitialized()) throw std::runtime_error("the SDK did not start");

@@ -62,6 +62,7 @@ class GameTest : public ::testing::Test {
   std::unique_ptr<engine::KeyValueStore> StoreOnDisk() const;
 
   std::filesystem::path dataDir;
+  bool editorMode = false;  // the next Open runs in development mode (the SDK's simulated popups)
   engine::LogCapture log;
   std::unique_ptr<engine::HeadlessBackend> backend;  // declared first: outlives the engine
   std::unique_ptr<engine::Engine> engine;

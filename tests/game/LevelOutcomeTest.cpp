@@ -35,7 +35,7 @@ TEST_P(LevelOutcome, IdleLosesThreeRealSecondsAfterThePresidentIsHit) {
   ASSERT_TRUE(Until([&] { return Shown("Canvas/Lose Panel"); }, 4));
   EXPECT_NEAR(engine->Time().unscaledTime - hitAt, 3.0, kFrame + 1e-9);
   EXPECT_FALSE(Shown("Canvas/Win Panel"));
-  EXPECT_EQ(engine->Audio().listener.volume, 0.0f);
+  EXPECT_EQ(engine->Audio().Listener().volume, 0.0f);
   EXPECT_EQ(engine->TimeScale(), 1.0);
   EXPECT_FALSE(engine->Store().HasKey(ProgressKey()));
   EXPECT_FALSE(engine->Store().HasKey("vk"));
@@ -59,7 +59,7 @@ TEST_P(LevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
   EXPECT_FALSE(disk->HasKey("vk"));
 
   EXPECT_EQ(engine->TimeScale(), 0.0);
-  EXPECT_EQ(engine->Audio().listener.volume, 0.0f);
+  EXPECT_EQ(engine->Audio().Listener().volume, 0.0f);
   EXPECT_TRUE(engine->Cursor().visible);
   EXPECT_EQ(engine->Cursor().lockState, engine::CursorLockMode::None);
   ExpectPauseKeyDead();

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "RetainedUi.h"
 #include "SceneLoader.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
-#include "engine/Ui.h"
 
 namespace engine {
 namespace {
@@ -49,6 +49,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_next
   resources_ = std::make_unique<engine::Resources>(config_.assetsPath + "/Resources");
   scheduler_ = std::make_unique<Scheduler>(time_);
   loader_ = std::make_unique<SceneLoader>(*this);
+  ui_ = std::make_unique<RetainedUi>(*this);
 }
 
 Engine::~Engine() {
@@ -86,13 +87,12 @@ void Engine::Register(Component* c) {
 void Engine::AddToLists(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  // UI passes walk only the UI components, not every component of the scene.
-  if (dynamic_cast<UiElement*>(c) || dynamic_cast<UiInputDispatcher*>(c)) uiComponents_.push_back(c);
+  ui_->Added(c);
 }
 
 void Engine::RemoveFromLists(Component* c) {
   std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(uiComponents_.begin(), uiComponents_.end(), c, static_cast<Component*>(nullptr));
+  ui_->Removed(c);
   listsDirty_ = true;
 }
 
@@ -220,7 +220,7 @@ void Engine::CompactLists() {
   if (!listsDirty_) return;
   std::erase(objects_, nullptr);
   std::erase(components_, nullptr);
-  std::erase(uiComponents_, nullptr);
+  ui_->Compact();
   listsDirty_ = false;
 }
 
@@ -250,6 +250,10 @@ void Engine::LoadSceneNow(const std::string& name) {
   ProcessDestroyQueue();
   CompactLists();
   activeScene_ = name;
+  time_.sceneLoadTime = time_.time;
+  // A scene starts audible whatever the last one left behind (a win mutes, a pause menu pauses);
+  // an SDK hold still in force stays on top of it.
+  audio_.SetGameListener({});
   loader_->Commit(std::move(staged));
 }
 
@@ -271,6 +275,23 @@ void Engine::RunStartupHooks() {
   if (hooksRan_) return;
   hooksRan_ = true;
   for (auto& hook : StartupHooks()) hook(*this);
+}
+
+// [SECTION] Time
+
+void Engine::SetTimeScale(double scale) {
+  gameTimeScale_ = scale < 0 ? 0 : scale;
+  if (!timeScaleHeld_) time_.timeScale = gameTimeScale_;
+}
+
+void Engine::HoldTimeScale(double scale) {
+  timeScaleHeld_ = true;
+  time_.timeScale = scale < 0 ? 0 : scale;
+}
+
+void Engine::ReleaseTimeScale() {
+  timeScaleHeld_ = false;
+  time_.timeScale = gameTimeScale_;
 }
 
 // [SECTION] Loop
@@ -328,7 +349,7 @@ void Engine::RunFrame() {
   time_.time += game;
   clock_.Advance(real);
 
-  DispatchUiInput();
+  ui_->DispatchInput();
   RunFixedSteps(game);
 
   std::size_t n = components_.size();
@@ -356,9 +377,11 @@ void Engine::RunFrame() {
   gui_.BeginPass(input_);
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
+    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) {
+      gui_.SetLayer(c->GuiLayer());
       Guarded(*c, "OnGui", [&] { c->OnGui(); });
-  DrawRetainedUi();
+    }
+  ui_->Paint();
   gui_.EndPass();
   if (backend_) backend_->EndFrame(*this);
 
@@ -407,112 +430,6 @@ void Engine::Shutdown() {
   scheduler_->StopAll();
   FlushStore();
   if (backend_) backend_->Detach(*this);
-}
-
-// [SECTION] Retained UI
-
-void Engine::DispatchUiInput() {
-  bool dispatching = false;
-  UiInputDispatcher* dispatcher = nullptr;
-  for (Component* c : uiComponents_)
-    if (auto* d = dynamic_cast<UiInputDispatcher*>(c); d && d->IsActiveAndEnabled()) {
-      dispatching = true;
-      dispatcher = d;
-      break;
-    }
-  if (!dispatching) {
-    uiPressed_.clear();
-    return;
-  }
-  struct PointerEvent {
-    int id;
-    Vec2 position;
-    bool down, up;
-  };
-  std::vector<PointerEvent> events;
-  if (!input_.MouseIsTouch())
-    events.push_back({-1, input_.PointerPosition(), input_.GetMouseButtonDown(0), input_.GetMouseButtonUp(0)});
-  for (const Touch& t : input_.Touches())
-    events.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began, t.phase == TouchPhase::Ended});
-
-  // The topmost element under a point is the last one drawn, which is the last created.
-  auto handlerAt = [&](Vec2 p) -> GameObject* {
-    for (std::size_t i = uiComponents_.size(); i-- > 0;) {
-      auto* e = dynamic_cast<UiElement*>(uiComponents_[i]);
-      if (!e || !e->raycastTarget || !e->IsActiveAndEnabled() || !e->ScreenRect().Contains(p)) continue;
-      for (GameObject* o = &e->Object(); o; o = o->Parent())
-        if (o->GetComponent<UiButton>() || o->GetComponent<UiPointerTrigger>()) return o;
-      return nullptr;  // something without a handler covers the point
-    }
-    return nullptr;
-  };
-
-  for (auto& ev : events) {
-    PointerEventData data{ev.position, ev.id};
-    if (ev.down) {
-      GameObject* target = handlerAt(ev.position);
-      if (!target) continue;
-      uiPressed_[ev.id] = target->Id();
-      if (auto* b = target->GetComponent<UiButton>(); b && b->interactable) b->pressed = true;
-      for (auto* t : target->GetComponents<UiPointerTrigger>()) t->Fire(PointerTriggerType::PointerDown, data);
-    }
-    if (ev.up) {
-      auto it = uiPressed_.find(ev.id);
-      if (it == uiPressed_.end()) continue;
-      auto* target = static_cast<GameObject*>(handles_.Lookup(it->second));
-      uiPressed_.erase(it);
-      if (!target || target->destroyed_) continue;
-      for (auto* t : target->GetComponents<UiPointerTrigger>()) t->Fire(PointerTriggerType::PointerUp, data);
-      if (auto* b = target->GetComponent<UiButton>()) {
-        b->pressed = false;
-        if (b->interactable && b->IsActiveAndEnabled() && handlerAt(ev.position) == target) {
-          ++dispatcher->clicksDispatched;
-          b->Click();
-        }
-      }
-    }
-  }
-  // Hover follows the mouse (touch screens have no hover).
-  if (!input_.MouseIsTouch()) {
-    GameObject* over = handlerAt(input_.PointerPosition());
-    for (Component* c : uiComponents_)
-      if (auto* b = dynamic_cast<UiButton*>(c)) b->hovered = &b->Object() == over;
-  }
-}
-
-void Engine::DrawRetainedUi() {
-  for (std::size_t i = 0; i < uiComponents_.size(); ++i) {
-    auto* e = dynamic_cast<UiElement*>(uiComponents_[i]);
-    if (!e || !e->IsActiveAndEnabled()) continue;
-    Rect rect = e->ScreenRect();
-    if (auto* img = dynamic_cast<UiImage*>(e)) {
-      Material m;
-      m.texture = img->sprite;
-      m.color = img->color;
-      bool disabled = false;
-      if (auto* b = img->Object().GetComponent<UiButton>()) {
-        Color tint = b->CurrentColor();
-        m.color = {m.color.r * tint.r, m.color.g * tint.g, m.color.b * tint.b, m.color.a * tint.a};
-        disabled = !b->interactable;
-      }
-      if (img->rotation != 0) m.SetFloat("_RotationAngle", img->rotation);
-      gui_.Image(rect, m, disabled);
-    } else if (auto* text = dynamic_cast<UiText*>(e)) {
-      GuiStyle style;
-      Canvas* canvas = text->FindCanvas();
-      style.fontSize = text->fontSize * (canvas ? canvas->ScaleFactor() : 1.0f);
-      style.textColor = text->color;
-      style.alignment = text->alignment;
-      style.font = text->font;
-      gui_.Text(rect, text->text, style);
-    } else if (auto* button = dynamic_cast<UiButton*>(e); button && !button->label.empty()) {
-      GuiStyle style;
-      Canvas* canvas = button->FindCanvas();
-      style.fontSize = 40 * (canvas ? canvas->ScaleFactor() : 1.0f);
-      style.textColor = {0.1f, 0.1f, 0.1f, 1};
-      gui_.Text(rect, button->label, style);
-    }
-  }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -46,6 +47,24 @@ void Input::BeginFrame() {
   // Touches that ended last frame are gone; the rest stand still until moved.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  // A captured press ends with the frame its release was seen in.
+  if (mouseCaptured_ && !std::ranges::any_of(mouseHeld_, [](bool held) { return held; })) mouseCaptured_ = false;
+  std::erase_if(capturedFingers_, [&](int id) {
+    return std::ranges::none_of(touches_, [id](const Touch& t) { return t.fingerId == id; });
+  });
+  FilterTouches();
+}
+
+void Input::CaptureTouch(int fingerId) {
+  if (std::ranges::find(capturedFingers_, fingerId) == capturedFingers_.end()) capturedFingers_.push_back(fingerId);
+  FilterTouches();
+}
+
+void Input::FilterTouches() {
+  gameTouches_.clear();
+  if (capturedFingers_.empty()) return;
+  for (const Touch& t : touches_)
+    if (std::ranges::find(capturedFingers_, t.fingerId) == capturedFingers_.end()) gameTouches_.push_back(t);
 }
 
 void Input::SetKey(Key k, bool pressed) {
@@ -62,12 +81,17 @@ void Input::SetMouseButton(int b, bool pressed) {
 }
 
 void Input::SetTouch(Touch touch) {
-  for (auto& t : touches_)
-    if (t.fingerId == touch.fingerId) {
-      t = touch;
-      return;
-    }
-  touches_.push_back(touch);
+  auto same = std::ranges::find(touches_, touch.fingerId, &Touch::fingerId);
+  if (same != touches_.end())
+    *same = touch;
+  else
+    touches_.push_back(touch);
+  FilterTouches();
+}
+
+void Input::SetTouches(std::vector<Touch> touches) {
+  touches_ = std::move(touches);
+  FilterTouches();
 }
 
 void Input::SetPointer(Vec2 position) {

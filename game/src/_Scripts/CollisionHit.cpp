@@ -1,5 +1,9 @@
 #include "_Scripts/CollisionHit.h"
 
+#include <cstdio>
+
+#include "engine/Log.h"
+
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/PauseGame.h"
 #include "_Scripts/SceneObjects.h"
@@ -12,6 +16,15 @@ void CollisionHit::Start() {
     body->SetVelocity({50, v.y, v.z});
   }
   cursorControll_ = CursorControll::Instance();
+}
+
+void CollisionHit::ReportEnd(const char* outcome) {
+  // The level opens frozen, so game time since the scene loaded is the time since its start.
+  auto& e = GetEngine();
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %s after %.2f s of game time.", e.ActiveSceneName().c_str(), outcome,
+                e.Time().time - e.Time().sceneLoadTime);
+  engine::Log::Info(line);
 }
 
 void CollisionHit::OnContactBegin(const engine::Contact& contact) {
@@ -31,14 +44,15 @@ engine::Routine CollisionHit::Win() {
   co_await engine::WaitRealSeconds{3};
   auto& e = GetEngine();
   e.Store().SetInt("Level" + std::to_string(currentLevel + 1), 1);
-  e.Store().Flush();
+  e.FlushStore();
   Show(panelWin);
   if (auto* c = cursorControll_.Get()) c->ShowCursor();
   if (auto* p = pauseGame.Get()) p->SetEnabled(false);
   e.SetTimeScale(0);
   e.Store().SetInt("vk", 1);
-  e.Audio().listener.volume = 0;
+  e.Audio().SetListenerVolume(0);
   won = true;
+  ReportEnd("won");
 }
 
 engine::Routine CollisionHit::Lose() {
@@ -46,9 +60,10 @@ engine::Routine CollisionHit::Lose() {
   auto& e = GetEngine();
   Show(panelLose);
   if (auto* c = cursorControll_.Get()) c->ShowCursor();
-  e.Audio().listener.volume = 0;
+  e.Audio().SetListenerVolume(0);
   if (auto* p = pauseGame.Get()) p->SetEnabled(false);
   lost = true;
+  ReportEnd("lost");
 }
 
 void CollisionPresident::Touch(const engine::Contact& c) {

@@ -32,6 +32,7 @@ class CollisionHit : public engine::Component {
  private:
   engine::Routine Win();
   engine::Routine Lose();
+  void ReportEnd(const char* outcome);  // "Level3 won after 10.05 s of game time."
   engine::ComponentRef<CursorControll> cursorControll_;
 };
 

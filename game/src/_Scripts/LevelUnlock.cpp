@@ -32,14 +32,14 @@ void LevelUnlock::UnlockNextLevel(int current) {
   if (current < 0 || current >= static_cast<int>(allLevel.size()) - 1) return;
   auto& store = GetEngine().Store();
   store.SetInt(Key(current + 1), 1);
-  store.Flush();
+  GetEngine().FlushStore();
   UpdateLevelButtons();
 }
 
 void LevelUnlock::ResetLevels() {
   auto& store = GetEngine().Store();
   for (std::size_t i = 0; i < allLevel.size(); ++i) store.SetInt(Key(static_cast<int>(i)), 0);
-  store.Flush();
+  GetEngine().FlushStore();
   LoadLevelStatus();
 }
 

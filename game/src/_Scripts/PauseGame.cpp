@@ -18,13 +18,13 @@ void PauseGame::PauseGameControll() {
   auto& e = GetEngine();
   if (isPause) {
     Show(pausePanel);
-    e.Audio().listener.pause = true;
+    e.Audio().SetListenerPause(true);
     if (auto* c = cursorControll_.Get()) c->ShowCursor();
     ADSControll::RequestIfAllowed();
     e.SetTimeScale(0);
     if (auto* s = slowMo.Get()) s->isPause = true;
   } else {
-    e.Audio().listener.pause = false;
+    e.Audio().SetListenerPause(false);
     if (auto* c = cursorControll_.Get()) c->HideCursor();
     Show(pausePanel, false);
     e.SetTimeScale(1);

@@ -22,7 +22,7 @@ void Quest::Start() {
   e.SetTimeScale(0);
   if (auto* s = slowMo.Get()) s->isPause = true;
   if (auto* c = cursorControll_.Get()) c->ShowCursor();
-  e.Audio().listener.pause = true;
+  e.Audio().SetListenerPause(true);
 }
 
 void Quest::QuestStart() {
@@ -30,7 +30,7 @@ void Quest::QuestStart() {
   auto& e = GetEngine();
   e.SetTimeScale(1);
   if (auto* s = slowMo.Get()) s->isPause = false;
-  e.Audio().listener.pause = false;
+  e.Audio().SetListenerPause(false);
   Enable(pauseGame);
   Enable(charCon);
   if (auto* c = cursorControll_.Get()) c->ShowCursor();

@@ -27,6 +27,8 @@ class BehaviourProxy final : public engine::Component {
   void OnApplicationPause(bool suspended) override;
   void Update() override;
   void OnGui() override;
+  // The SDK's overlay draws in this pass: above the game's UI.
+  engine::ScreenLayer GuiLayer() const override { return engine::ScreenLayer::Overlay; }
   void LateUpdate() override;
   void OnDestroy() override;
 };

@@ -23,7 +23,7 @@ std::string FloatText(float value) {
 
 EngineAudio::EngineAudio(std::shared_ptr<IEventAggregator> bus) : eventAggregator(std::move(bus)) {
   if (!eventAggregator) throw MissingObjectError("EngineAudio needs an event bus.");
-  const engine::AudioListener& listener = engine::Engine::Current().Audio().listener;
+  const engine::AudioListener& listener = engine::Engine::Current().Audio().GameListener();
   volume = listener.volume;
   pause = listener.pause;
 }

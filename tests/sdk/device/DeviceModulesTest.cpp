@@ -49,7 +49,7 @@ class DeviceModulesTest : public ::testing::Test {
 TEST_F(DeviceModulesTest, AudioVolumeIsAppliedAtOnceWhenFreeAndAfterThePauseOtherwise) {
   EngineAudio audio(bus);
   audio.SetVolume(0.5f);
-  EXPECT_FLOAT_EQ(engine.Audio().listener.volume, 0.5f);
+  EXPECT_FLOAT_EQ(engine.Audio().Listener().volume, 0.5f);
   ASSERT_EQ(LogsOf("EngineAudio").size(), 1u);
   EXPECT_EQ(LogsOf("EngineAudio")[0].message, "Audio volume set to 0.5.");
   EXPECT_EQ(LogsOf("EngineAudio")[0].eventType, EventType::Message);
@@ -57,14 +57,14 @@ TEST_F(DeviceModulesTest, AudioVolumeIsAppliedAtOnceWhenFreeAndAfterThePauseOthe
   BeginAd();
   audio.SetVolume(0.25f);
   audio.SetPause(true);
-  EXPECT_EQ(engine.Audio().listener.volume, 0);
+  EXPECT_EQ(engine.Audio().Listener().volume, 0);
   EXPECT_EQ(LogsOf("EngineAudio").back().message, "Audio pause set to True.");
   CloseAd();
-  EXPECT_FLOAT_EQ(engine.Audio().listener.volume, 0.25f);
-  EXPECT_TRUE(engine.Audio().listener.pause);
+  EXPECT_FLOAT_EQ(engine.Audio().Listener().volume, 0.25f);
+  EXPECT_TRUE(engine.Audio().Listener().pause);
 
   // The module answers what was asked of it, not what the game wrote to the engine since.
-  engine.Audio().listener.volume = 0.9f;
+  engine.Audio().SetListenerVolume(0.9f);
   EXPECT_FLOAT_EQ(audio.Volume(), 0.25f);
   EXPECT_TRUE(audio.Pause());
 }

@@ -206,10 +206,10 @@ TEST_F(PauseTemplateTest, EventsHoldAndReleaseTheirSources) {
 
 // [SECTION] The default template on the engine
 
-TEST_F(PauseTemplateTest, DefaultTemplatePausesTheEngineAndRestoresTheBufferedState) {
-  engine.Audio().listener.volume = 0.8f;
+TEST_F(PauseTemplateTest, DefaultTemplateHoldsTheEngineAndGivesBackWhatTheGameAskedForMeanwhile) {
+  engine.Audio().SetListenerVolume(0.8f);
   auto pause = Make<DefaultPauseTemplate>();
-  engine.SetTimeScale(0.3);  // the game's own value is not what a resume restores
+  engine.SetTimeScale(0.3);
 
   auto* enabled = &engine.CreateObject("EventSystem")->AddComponent<engine::UiInputDispatcher>();
   auto* disabledBefore = &engine.CreateObject("Disabled")->AddComponent<engine::UiInputDispatcher>();
@@ -220,26 +220,53 @@ TEST_F(PauseTemplateTest, DefaultTemplatePausesTheEngineAndRestoresTheBufferedSt
 
   pause->Register(EventSource::Interstitial, true);
   EXPECT_EQ(engine.TimeScale(), 0);
-  EXPECT_EQ(engine.Audio().listener.volume, 0);
-  EXPECT_TRUE(engine.Audio().listener.pause);
+  EXPECT_EQ(engine.Audio().Listener().volume, 0);
+  EXPECT_TRUE(engine.Audio().Listener().pause);
   EXPECT_FALSE(enabled->Enabled());
   EXPECT_FALSE(disabledBefore->Enabled());
   EXPECT_FALSE(onInactive->Enabled()) << "inactive dispatchers are found too";
 
-  // What the game does meanwhile is overwritten by the resume.
+  // What the game writes meanwhile stays under the hold and is in force after the resume.
   engine.SetTimeScale(0.7);
-  engine.Audio().listener.volume = 0.4f;
+  engine.Audio().SetListenerVolume(0.4f);
+  EXPECT_EQ(engine.TimeScale(), 0);
+  EXPECT_EQ(engine.Audio().Listener().volume, 0);
   auto* createdDuring = &engine.CreateObject("Late")->AddComponent<engine::UiInputDispatcher>();
   createdDuring->SetEnabled(false);
 
   pause->Register(EventSource::Interstitial, false);
-  EXPECT_EQ(engine.TimeScale(), 1) << "the buffer starts at 1, not at the engine's value";
-  EXPECT_FLOAT_EQ(engine.Audio().listener.volume, 0.8f);
-  EXPECT_FALSE(engine.Audio().listener.pause);
+  EXPECT_EQ(engine.TimeScale(), 0.7);
+  EXPECT_FLOAT_EQ(engine.Audio().Listener().volume, 0.4f);
+  EXPECT_FALSE(engine.Audio().Listener().pause);
   EXPECT_TRUE(enabled->Enabled());
   EXPECT_FALSE(disabledBefore->Enabled()) << "disabled before the pause, disabled after it";
   EXPECT_TRUE(onInactive->Enabled());
   EXPECT_FALSE(createdDuring->Enabled()) << "a dispatcher the pause did not touch is left alone";
+}
+
+// A game that froze itself (its pause menu, its start gate, a win) before an advertisement or a
+// focus loss is still frozen when the SDK lets go; a game that wrote nothing gets its own state.
+TEST_F(PauseTemplateTest, AResumeNeverUnfreezesAGameThatFrozeItself) {
+  auto pause = Make<DefaultPauseTemplate>();
+  struct Case {
+    const char* name;
+    double scaleBefore;
+    bool pausedBefore;
+  } cases[] = {{"pause menu open", 0, true}, {"playing", 1, false}, {"slow motion", 0.3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.SetTimeScale(c.scaleBefore);
+    engine.Audio().SetListenerPause(c.pausedBefore);
+    pause->Register(EventSource::ApplicationFocus, true);
+    pause->Register(EventSource::Interstitial, true);
+    EXPECT_EQ(engine.TimeScale(), 0);
+    EXPECT_TRUE(engine.Audio().Listener().pause);
+    pause->Register(EventSource::ApplicationFocus, false);
+    EXPECT_EQ(engine.TimeScale(), 0) << "one source still holds the pause";
+    pause->Register(EventSource::Interstitial, false);
+    EXPECT_EQ(engine.TimeScale(), c.scaleBefore);
+    EXPECT_EQ(engine.Audio().Listener().pause, c.pausedBefore);
+  }
 }
 
 TEST_F(PauseTemplateTest, ADispatcherDestroyedDuringThePauseDoesNotLendItsFlagToItsSuccessor) {
@@ -262,8 +289,8 @@ TEST_F(PauseTemplateTest, ADispatcherDestroyedDuringThePauseDoesNotLendItsFlagTo
 TEST_F(PauseTemplateTest, TimeAndAudioRequestsAreAppliedWhenFreeAndBufferedWhilePaused) {
   auto pause = Make<DefaultPauseTemplate>();
   bus->Publish(AudioMasterEvent(0.6f, true));
-  EXPECT_FLOAT_EQ(engine.Audio().listener.volume, 0.6f);
-  EXPECT_TRUE(engine.Audio().listener.pause);
+  EXPECT_FLOAT_EQ(engine.Audio().Listener().volume, 0.6f);
+  EXPECT_TRUE(engine.Audio().Listener().pause);
   bus->Publish(TimeMasterEvent(1.5f));
   EXPECT_EQ(engine.TimeScale(), 1.5);
 
@@ -271,13 +298,13 @@ TEST_F(PauseTemplateTest, TimeAndAudioRequestsAreAppliedWhenFreeAndBufferedWhile
   bus->Publish(TimeMasterEvent(0.5f));
   bus->Publish(AudioMasterEvent(0.9f, false));
   EXPECT_EQ(engine.TimeScale(), 0);
-  EXPECT_EQ(engine.Audio().listener.volume, 0);
+  EXPECT_EQ(engine.Audio().Listener().volume, 0);
   EXPECT_EQ(pause->TimeScaleBuffer(), 0.5f);
 
   pause->Register(EventSource::Countdown, false);
   EXPECT_EQ(engine.TimeScale(), 0.5);
-  EXPECT_FLOAT_EQ(engine.Audio().listener.volume, 0.9f);
-  EXPECT_FALSE(engine.Audio().listener.pause);
+  EXPECT_FLOAT_EQ(engine.Audio().Listener().volume, 0.9f);
+  EXPECT_FALSE(engine.Audio().Listener().pause);
 }
 
 // [SECTION] Pause events from the application's focus and suspend callbacks

@@ -110,7 +110,7 @@ Mix_Chunk* SdlAudio::Load(const std::string& clip) {
 }
 
 float SdlAudio::ChannelGain(const AudioSource& source, Audio& audio) {
-  float gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(audio.listener.volume, 0.0f, 1.0f);
+  float gain = std::clamp(source.volume, 0.0f, 1.0f) * std::clamp(audio.Listener().volume, 0.0f, 1.0f);
   if (!source.mixer.empty())
     if (AudioMixer* m = audio.FindMixer(source.mixer)) gain *= m->Gain();
   return std::clamp(gain, 0.0f, 1.0f);
@@ -159,8 +159,8 @@ void SdlAudio::Update(Audio& audio) {
     if (auto* c = static_cast<Component*>(engine_.Lookup(h)))
       if (auto* s = dynamic_cast<AudioSource*>(c)) s->Stop();
   if (!open_) return;
-  if (audio.listener.pause != paused_) {
-    paused_ = audio.listener.pause;
+  if (audio.Listener().pause != paused_) {
+    paused_ = audio.Listener().pause;
     paused_ ? Mix_Pause(-1) : Mix_Resume(-1);
   }
   for (std::size_t ch = 0; ch < voices_.size(); ++ch) {

@@ -24,6 +24,10 @@ void HeadlessBackend::Attach(Engine& engine) {
 }
 
 void HeadlessBackend::Schedule(double t, std::function<void(Input&)> apply) {
+  ScheduleOnEngine(t, [apply = std::move(apply)](Engine& engine) { apply(engine.Input()); });
+}
+
+void HeadlessBackend::ScheduleOnEngine(double t, std::function<void(Engine&)> apply) {
   auto at = std::upper_bound(events_.begin(), events_.end(), t, [](double v, const Event& e) { return v < e.t; });
   events_.insert(at, Event{t, std::move(apply)});
 }
@@ -45,17 +49,21 @@ void HeadlessBackend::SetMouseButton(int button, bool down) {
   next_.push_back([button, down](Input& in) { in.SetMouseButton(button, down); });
 }
 
+// A touch screen (the phone) presses with a finger; a desktop with the mouse.
+void HeadlessBackend::PressAt(Input& in, Vec2 p) {
+  in.SetPointer(p);
+  if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Began});
+  in.SetMouseButton(0, true);
+}
+
+void HeadlessBackend::ReleaseAt(Input& in, Vec2 p) {
+  if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Ended});
+  in.SetMouseButton(0, false);
+}
+
 void HeadlessBackend::Click(Vec2 p) {
-  // A touch screen (the phone) presses with a finger; a desktop with the mouse.
-  next_.push_back([p](Input& in) {
-    in.SetPointer(p);
-    if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Began});
-    in.SetMouseButton(0, true);
-  });
-  afterNext_.push_back([p](Input& in) {
-    if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Ended});
-    in.SetMouseButton(0, false);
-  });
+  next_.push_back([p](Input& in) { PressAt(in, p); });
+  afterNext_.push_back([p](Input& in) { ReleaseAt(in, p); });
 }
 
 void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) {
@@ -67,8 +75,9 @@ double HeadlessBackend::BeginFrame(Engine& engine) {
   in.BeginFrame();
   // Script time is the virtual time at which this frame begins.
   while (!events_.empty() && events_.front().t <= now_ + 1e-9) {
-    events_.front().apply(in);
+    Event event = std::move(events_.front());
     events_.erase(events_.begin());
+    event.apply(engine);
   }
   auto now = std::move(next_);
   next_ = std::move(afterNext_);

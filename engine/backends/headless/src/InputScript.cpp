@@ -1,6 +1,8 @@
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/Ui.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace engine {
@@ -47,8 +49,27 @@ void HeadlessBackend::LoadScript(const std::string& file) {
                       : phase == "Ended" ? TouchPhase::Ended
                                          : (r.Fail("phase", "expected Began, Moved or Ended"), TouchPhase::Began);
       Schedule(t, [id, p, ph](Input& in) { in.SetTouch({id, p, ph}); });
+    } else if (r.Has("focus")) {
+      bool focus = r.Get<bool>("focus");
+      ScheduleOnEngine(t, [focus](Engine& e) { e.SetFocus(focus); });
+    } else if (r.Has("suspend")) {
+      bool suspend = r.Get<bool>("suspend");
+      ScheduleOnEngine(t, [suspend](Engine& e) { e.SetSuspended(suspend); });
+    } else if (r.Has("press")) {
+      std::string path = r.Get<std::string>("press");
+      std::string where = file + ": events[" + std::to_string(i) + "].press";
+      ScheduleOnEngine(t, [this, path, where, t](Engine& e) {
+        GameObject* o = e.Find(path);
+        auto* button = o ? o->GetComponent<UiButton>() : nullptr;
+        if (!button || !button->IsActiveAndEnabled())
+          throw DataError(where + ": no active UI button at '" + path + "' at t = " + std::to_string(t) + " s");
+        // Down in this frame, up in the next, like a finger or the mouse.
+        Vec2 p = button->ScreenRect().Center();
+        PressAt(e.Input(), p);
+        afterNext_.push_back([p](Input& in) { ReleaseAt(in, p); });
+      });
     } else {
-      r.Fail("", "expected one of key, click, pointer, mouse, touch");
+      r.Fail("", "expected one of key, click, pointer, mouse, touch, focus, suspend, press");
     }
   }
 }

@@ -60,15 +60,35 @@ class AudioSource : public Component {
 
 class AudioBackend;
 
+// The listener has two writers, kept apart: the game (pause menu, start gate, win and lose) and
+// a hold that the SDK's pause puts on it while an advertisement, a purchase or a lost focus stops
+// the game. Sources hear the hold while it is on; releasing it gives back the game's latest
+// state, so a game that paused itself meanwhile stays paused.
 class Audio {
  public:
-  AudioListener listener;
+  // [SECTION] The listener
+  const AudioListener& Listener() const { return held_ ? hold_ : game_; }  // what sources hear
+  const AudioListener& GameListener() const { return game_; }
+  void SetListenerPause(bool pause) { game_.pause = pause; }
+  void SetListenerVolume(float volume) { game_.volume = volume; }
+  void SetGameListener(AudioListener state) { game_ = state; }
+  void HoldListener(AudioListener state) {
+    hold_ = state;
+    held_ = true;
+  }
+  void ReleaseListener() { held_ = false; }
+  bool ListenerHeld() const { return held_; }
+
+  // [SECTION] Mixers and the backend
   AudioMixer& Mixer(const std::string& name);  // created with a "MasterVolume" parameter on first use
   AudioMixer* FindMixer(const std::string& name);
   void SetBackend(AudioBackend* backend) { backend_ = backend; }
   AudioBackend* Backend() const { return backend_; }
 
  private:
+  AudioListener game_;
+  AudioListener hold_;
+  bool held_ = false;
   std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;
   AudioBackend* backend_ = nullptr;
 };

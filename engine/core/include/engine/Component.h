@@ -21,6 +21,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
+#include "engine/ScreenLayers.h"
 #include "engine/Sequence.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ class Component {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnGui() {}
+  // The screen layer OnGui draws on (the game's own unless a service says otherwise).
+  virtual ScreenLayer GuiLayer() const { return ScreenLayer::Game; }
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnContactStay(const Contact&) {}
   virtual void OnContactEnd(const Contact&) {}

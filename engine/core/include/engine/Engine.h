@@ -3,12 +3,14 @@
 //
 // [SECTION] The frame, in order
 //   1. backend: events and input; real delta; clocks sampled (game delta = real delta * scale)
-//   2. UI input dispatch (buttons, pointer triggers) when an input dispatcher is enabled
+//   2. presses over the SDK's and the ad network's layers handed to them (ScreenLayers.h), then
+//      the retained UI's input dispatch (buttons, pointer triggers) when a dispatcher is enabled
 //   3. fixed steps at 50 per second of game time: FixedUpdate, then services' FixedStep
 //      (physics and its contact callbacks); none while the time scale is 0
 //   4. Start of components that have not started; 5. Update; 6. sequence steps; 7. LateUpdate
 //   8. the store's 1-second flush rule; audio backend update; backend renders the world
-//   9. GUI pass: OnGui of components, then the retained UI; backend paints and presents
+//   9. GUI pass: OnGui of components (each on its screen layer), then the retained UI; the draw
+//      calls are put in layer order; backend paints and presents
 //  10. deferred destruction, then a requested scene change
 //
 // One engine exists at a time; Engine::Current() finds it (tests create and drop their own).
@@ -37,6 +39,7 @@
 
 namespace engine {
 
+class RetainedUi;
 class Scheduler;
 class SceneLoader;
 
@@ -119,9 +122,16 @@ class Engine {
   void Shutdown();  // destroys every object, flushes the store (once)
 
   // [SECTION] Time
+  // The time scale has two writers, kept apart like the audio listener's: the game's own value
+  // (pause menu, start gate, win, slow motion) and a hold that the SDK's pause puts on it. The
+  // loop runs at the hold while it is on; releasing it gives back the game's latest value.
   const engine::Time& Time() const { return time_; }
-  double TimeScale() const { return time_.timeScale; }
-  void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  double TimeScale() const { return time_.timeScale; }  // the scale the loop runs at
+  double GameTimeScale() const { return gameTimeScale_; }
+  void SetTimeScale(double scale);
+  void HoldTimeScale(double scale);
+  void ReleaseTimeScale();
+  bool TimeScaleHeld() const { return timeScaleHeld_; }
   WallClock& Clock() { return clock_; }
 
   // [SECTION] Sequences
@@ -143,6 +153,9 @@ class Engine {
 
   // [SECTION] Data
   KeyValueStore& Store() { return *store_; }
+  // Writes the store's changes now. A failure is logged, never thrown: the changes stay queued
+  // for the next flush, so a full disk or a locked file cannot cut a game sequence short.
+  void FlushStore();
   engine::Resources& Resources() { return *resources_; }
   engine::Audio& Audio() { return audio_; }
   engine::Gui& Gui() { return gui_; }
@@ -197,7 +210,6 @@ class Engine {
   void DestroyNow(GameObject* o);
   void NotifyDestroyed(Component& c);  // OnDisable and OnDestroy, for a component that woke
   void Release(Component& c);          // its sequences and its handle
-  void FlushStore();                   // a failure is logged; the changes stay pending
   // Calls `f` on every woken, active and enabled component, guarded.
   template <class F>
   void ForEachActive(const char* callback, F&& f) {
@@ -209,8 +221,6 @@ class Engine {
   void ProcessDestroyQueue();
   void ApplySceneChange();
   void RunFixedSteps(double gameDelta);
-  void DispatchUiInput();
-  void DrawRetainedUi();
   void FlushStoreIfDue();
   void CompactLists();
 
@@ -220,7 +230,6 @@ class Engine {
   std::vector<GameObject*> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Component*> components_;    // creation order; null once destroyed
-  std::vector<Component*> uiComponents_;  // the UI elements and dispatchers among them
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextOrder_ = 1;
@@ -233,6 +242,8 @@ class Engine {
   bool quit_ = false;
   int exitCode_ = 0;
   double fixedAccumulator_ = 0;
+  double gameTimeScale_ = 1;
+  bool timeScaleHeld_ = false;
 
   engine::Time time_;
   WallClock clock_;
@@ -247,11 +258,10 @@ class Engine {
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<RetainedUi> ui_;
   Backend* backend_ = nullptr;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
-  // UI press tracking, per pointer (-1 mouse, else finger id)
-  std::unordered_map<int, Handle> uiPressed_;
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include "engine/EnumNames.h"
 #include "engine/Math.h"
+#include "engine/ScreenLayers.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ struct GuiDrawCall {
   bool hovered = false;   // Button: pointer over it
   bool pressed = false;   // Button: held down on it
   bool disabled = false;  // Image of a button that is not interactable
+  ScreenLayer layer = ScreenLayer::Game;
 };
 
 class Gui {
@@ -88,7 +90,15 @@ class Gui {
   void Image(Rect rect, const Material& material, bool disabled = false);
   void Text(Rect rect, const std::string& text, const GuiStyle& style);
 
-  // [SECTION] The frame's record
+  // [SECTION] Layers: later calls go to this layer (the engine sets it for each component's
+  // GUI pass; a component may draw parts of itself higher with a GuiLayerScope).
+  void SetLayer(ScreenLayer layer) { layer_ = layer; }
+  ScreenLayer Layer() const { return layer_; }
+  // The highest layer that drew over `p` in the last finished pass (Game where none did).
+  ScreenLayer TopLayerAt(Vec2 p) const;
+
+  // [SECTION] The frame's record, in painting order once the pass has ended (by layer, then by
+  // call order)
   const std::vector<GuiDrawCall>& DrawCalls() const { return calls_; }
   // The first Button call of the last GUI pass whose text is `text`, or nullptr.
   const GuiDrawCall* FindButton(const std::string& text) const;
@@ -97,16 +107,36 @@ class Gui {
   // [SECTION] Engine side
   void BeginPass(const Input& input);
   void EndPass();
-  // The pointer is over an immediate-mode control: retained UI should not take the press.
-  bool PointerCaptured() const { return capturedThisFrame_; }
 
  private:
+  struct Cover {
+    Rect rect;
+    ScreenLayer layer;
+  };
+  GuiDrawCall& Record(GuiDrawCall call);
+  // A press at this call's layer: none began this pass, or it began over this layer or lower.
+  bool PressReaches(ScreenLayer layer) const { return layer >= pressLayer_; }
+
   std::vector<GuiDrawCall> calls_;
+  std::vector<Cover> cover_;  // what the layers above the game drew in the last pass
   const Input* input_ = nullptr;
+  ScreenLayer layer_ = ScreenLayer::Game;
+  ScreenLayer pressLayer_ = ScreenLayer::Game;  // owner of the current mouse press
   int pressedId_ = -1;  // index of the button under the press, by call order
   int callIndex_ = 0;
-  Vec2 pressPoint_;
-  bool capturedThisFrame_ = false;
+};
+
+// Draws the calls made in its lifetime on `layer`, then gives the previous layer back.
+class GuiLayerScope {
+ public:
+  GuiLayerScope(Gui& gui, ScreenLayer layer) : gui_(gui), previous_(gui.Layer()) { gui.SetLayer(layer); }
+  ~GuiLayerScope() { gui_.SetLayer(previous_); }
+  GuiLayerScope(const GuiLayerScope&) = delete;
+  GuiLayerScope& operator=(const GuiLayerScope&) = delete;
+
+ private:
+  Gui& gui_;
+  ScreenLayer previous_;
 };
 
 }  // namespace engine

@@ -39,6 +39,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// A press that begins over one of the layers above the game's UI (the SDK's overlay, an
+// advertisement) belongs to that layer until it is released: game code does not see it, neither
+// the mouse buttons (down, held, up) nor the touch. The GUI and the UI dispatch read the raw state.
 class Input {
  public:
   static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
@@ -46,12 +49,22 @@ class Input {
   bool GetKey(Key k) const { return held_[Index(k)]; }
   bool GetKeyDown(Key k) const { return down_[Index(k)]; }
   bool GetKeyUp(Key k) const { return up_[Index(k)]; }
-  bool GetMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
-  bool GetMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }
-  bool GetMouseButtonUp(int b) const { return Valid(b) && mouseUp_[b]; }
+  bool GetMouseButton(int b) const { return !mouseCaptured_ && RawMouseButton(b); }
+  bool GetMouseButtonDown(int b) const { return !mouseCaptured_ && RawMouseButtonDown(b); }
+  bool GetMouseButtonUp(int b) const { return !mouseCaptured_ && RawMouseButtonUp(b); }
   Vec2 PointerPosition() const { return pointer_; }
   Vec2 MouseDelta() const { return mouseDelta_; }
-  const std::vector<Touch>& Touches() const { return touches_; }
+  const std::vector<Touch>& Touches() const { return capturedFingers_.empty() ? touches_ : gameTouches_; }
+
+  // [SECTION] Raw state, captured presses included (the GUI and the UI dispatch)
+  bool RawMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
+  bool RawMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }
+  bool RawMouseButtonUp(int b) const { return Valid(b) && mouseUp_[b]; }
+  const std::vector<Touch>& RawTouches() const { return touches_; }
+  // Hands the mouse's current press, or a finger, to a layer above the game until released.
+  void CaptureMouse() { mouseCaptured_ = true; }
+  void CaptureTouch(int fingerId);
+  bool MouseCaptured() const { return mouseCaptured_; }
   // Set by a backend whose pointer comes from a touch screen (or the phone emulation).
   bool MouseIsTouch() const { return mouseIsTouch_; }
 
@@ -61,7 +74,7 @@ class Input {
   void SetMouseButton(int button, bool pressed);
   void SetPointer(Vec2 position);
   void AddMouseDelta(Vec2 delta) { mouseDelta_ = mouseDelta_ + delta; }
-  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void SetTouches(std::vector<Touch> touches);
   // Adds the touch, or replaces the one with the same finger.
   void SetTouch(Touch touch);
   void SetMouseIsTouch(bool v) { mouseIsTouch_ = v; }
@@ -76,6 +89,10 @@ class Input {
   Vec2 mouseDelta_;
   std::vector<Touch> touches_;
   bool mouseIsTouch_ = false;
+  bool mouseCaptured_ = false;
+  std::vector<int> capturedFingers_;
+  std::vector<Touch> gameTouches_;  // touches_ without the captured fingers
+  void FilterTouches();
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct Time {
   double deltaTime = 0;          // game time of this frame (kFixedDelta inside a fixed step)
   double unscaledDeltaTime = 0;  // real time of this frame
   double fixedTime = 0;          // game time of the last fixed step
+  double sceneLoadTime = 0;      // game time at which the active scene was loaded
   double timeScale = 1;          // global; 0 freezes game time and fixed steps
   std::uint64_t frameCount = 0;  // frames begun so far
   bool inFixedStep = false;

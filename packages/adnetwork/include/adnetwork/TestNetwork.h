@@ -132,6 +132,8 @@ class TestNetworkView final : public engine::Component {
   explicit TestNetworkView(TestNetwork& network) : network_(network) {}
   void Update() override { network_.Tick(); }
   void OnGui() override { network_.Draw(); }
+  // The advertisements cover the game and the SDK's overlay.
+  engine::ScreenLayer GuiLayer() const override { return engine::ScreenLayer::Ads; }
 
  private:
   TestNetwork& network_;

@@ -12,7 +12,7 @@ void BasePauseTemplate::Initialize(const std::shared_ptr<IEventAggregator>& bus)
   eventAggregator = bus;
   // Named once: the dynamic type is final by now, and Register runs on every pause request.
   senderName = ShortTypeName(typeid(*this));
-  const engine::AudioListener& listener = engine::Engine::Current().Audio().listener;
+  const engine::AudioListener& listener = engine::Engine::Current().Audio().GameListener();
   audioPauseBuffer = listener.pause;
   audioVolumeBuffer = listener.volume;
   const std::shared_ptr<BasePauseTemplate> self = shared_from_this();
@@ -60,18 +60,19 @@ void BasePauseTemplate::OnEvent(const PaymentsMasterEvent& e) {
     Register(EventSource::ProductPurchase, false);
 }
 
+// A request through the SDK's modules is the game's own, like a direct write: it goes to the
+// game's side of the engine's state, which a pause hold covers until the resume.
 void BasePauseTemplate::OnEvent(const TimeMasterEvent& e) {
   timeScaleBuffer = e.scale;
-  if (!IsPauseActive()) engine::Engine::Current().SetTimeScale(e.scale);
+  engine::Engine::Current().SetTimeScale(e.scale);
 }
 
 void BasePauseTemplate::OnEvent(const AudioMasterEvent& e) {
   audioPauseBuffer = e.pause;
   audioVolumeBuffer = e.volume;
-  if (IsPauseActive()) return;
-  engine::AudioListener& listener = engine::Engine::Current().Audio().listener;
-  listener.pause = e.pause;
-  listener.volume = e.volume;
+  engine::Audio& audio = engine::Engine::Current().Audio();
+  audio.SetListenerPause(e.pause);
+  audio.SetListenerVolume(e.volume);
 }
 
 }  // namespace tarsa

@@ -5,16 +5,18 @@
 // calls Resume(); every request is announced as a PauseMasterEvent and logged, whether or not
 // it changed anything. A source registered twice is held once.
 //
-// While paused it also keeps the time scale and audio state the SDK's modules ask for
-// (TimeMasterEvent, AudioMasterEvent) instead of applying them, so that resuming restores the
-// latest requested values and not whatever the game wrote during the pause.
+// It also keeps the latest time scale and audio state the SDK's modules asked for
+// (TimeMasterEvent, AudioMasterEvent). Those requests, like the game's own writes, go to the
+// game's side of the engine's time scale and listener; the pause puts a hold on top of them, so
+// a resume gives back the latest of them, never a stale value: a game that froze itself behind
+// its pause menu stays frozen when an advertisement closes.
 //
 // [SECTION] Events handled (subscribed by Initialize, in this order)
 //   PauseSharedEvent                 Register(source, value)
 //   AdsMasterEvent                   Interstitial/Rewarded: Begin holds, Close and Error release
 //   PaymentsMasterEvent              ProductPurchase: Begin holds, Close releases (Error does not)
-//   TimeMasterEvent                  buffered; applied to the engine when not paused
-//   AudioMasterEvent                 buffered; applied to the listener when not paused
+//   TimeMasterEvent                  buffered; the game's time scale (under the hold when paused)
+//   AudioMasterEvent                 buffered; the game's listener (under the hold when paused)
 //
 // A game may ship its own template: derive from this class and implement Pause and Resume.
 #pragma once
@@ -52,7 +54,7 @@ class BasePauseTemplate : public IPauseTemplate,
   bool IsPauseActive() const { return !pauseSources->empty(); }
   const std::set<EventSource>& PauseSources() const { return *pauseSources; }
 
-  // What Resume restores.
+  // The latest requests of the SDK's time and audio modules.
   bool AudioPauseBuffer() const { return audioPauseBuffer; }
   float AudioVolumeBuffer() const { return audioVolumeBuffer; }
   float TimeScaleBuffer() const { return timeScaleBuffer; }
@@ -74,7 +76,7 @@ class BasePauseTemplate : public IPauseTemplate,
  private:
   bool audioPauseBuffer = false;
   float audioVolumeBuffer = 1.0f;
-  float timeScaleBuffer = 1.0f;  // not read from the engine: a resume without requests gives 1
+  float timeScaleBuffer = 1.0f;  // not read from the engine
   // Weak: the bus holds this template, and a strong pointer back would keep both alive forever.
   std::weak_ptr<IEventAggregator> eventAggregator;
   // Shared with every PauseMasterEvent published: receivers see the live set, not a copy.

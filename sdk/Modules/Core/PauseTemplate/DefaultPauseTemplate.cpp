@@ -14,9 +14,8 @@ std::uint64_t KeyOf(const engine::Component& c) {
 
 void DefaultPauseTemplate::Pause() {
   engine::Engine& e = engine::Engine::Current();
-  e.SetTimeScale(0);
-  e.Audio().listener.volume = 0;
-  e.Audio().listener.pause = true;
+  e.HoldTimeScale(0);
+  e.Audio().HoldListener({.pause = true, .volume = 0});
   for (engine::UiInputDispatcher* dispatcher : e.FindComponents<engine::UiInputDispatcher>(/*includeInactive=*/true)) {
     eventSystemsBuffer[KeyOf(*dispatcher)] = dispatcher->Enabled();
     dispatcher->SetEnabled(false);
@@ -25,9 +24,10 @@ void DefaultPauseTemplate::Pause() {
 
 void DefaultPauseTemplate::Resume() {
   engine::Engine& e = engine::Engine::Current();
-  e.SetTimeScale(TimeScaleBuffer());
-  e.Audio().listener.volume = AudioVolumeBuffer();
-  e.Audio().listener.pause = AudioPauseBuffer();
+  // The hold comes off: what the game asked for meanwhile (or before) is in force again. The
+  // buffered SDK requests are already on the game's side of that state.
+  e.ReleaseTimeScale();
+  e.Audio().ReleaseListener();
   for (engine::UiInputDispatcher* dispatcher : e.FindComponents<engine::UiInputDispatcher>(/*includeInactive=*/true))
     if (auto it = eventSystemsBuffer.find(KeyOf(*dispatcher)); it != eventSystemsBuffer.end())
       dispatcher->SetEnabled(it->second);

@@ -1,8 +1,9 @@
-// DefaultPauseTemplate: pauses the engine by stopping game time, muting and pausing the audio
-// listener and disabling every UI input dispatcher, so the game's on-screen controls stop
-// responding. The SDK's overlay draws in the immediate-mode GUI pass and keeps working.
+// DefaultPauseTemplate: pauses the engine by holding game time at 0 and the audio listener muted
+// and paused, and by disabling every UI input dispatcher, so the game's on-screen controls stop
+// responding. The SDK's overlay draws in its own screen layer and keeps working.
 //
-// Resume restores the buffered time scale and audio state and gives each dispatcher that was
+// Resume takes the holds off, which leaves the time scale and listener as the game (or the SDK's
+// time and audio modules) last asked for, and gives each dispatcher that was
 // found at the pause its own enabled flag back: one the game had disabled stays disabled, one
 // created during the pause is left as it is.
 #pragma once

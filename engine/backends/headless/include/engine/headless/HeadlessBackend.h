@@ -7,6 +7,11 @@
 //   {"t": 2.0, "click": [540, 960]},                mouse button 0 down here, up the next frame
 //   {"t": 2.0, "mouse": 1, "down": true},           any mouse button down / up
 //   {"t": 3.0, "touch": [100, 1800], "id": 0, "phase": "Began"}   Began, Moved, Ended
+//   {"t": 4.0, "focus": false},                     the window loses (true: regains) focus
+//   {"t": 5.0, "suspend": true},                    the system suspends (false: resumes) the app
+//   {"t": 6.0, "press": "Canvas/Quest Panel/Start Button"}
+//                                                   a click on the middle of that active UI
+//                                                   button (a data error if none is active then)
 // ]}
 #pragma once
 
@@ -39,9 +44,10 @@ class HeadlessBackend : public Backend {
   // (virtual seconds since start); without `t`, at the start of the next frame.
   struct Event {
     double t = 0;
-    std::function<void(Input&)> apply;
+    std::function<void(Engine&)> apply;
   };
   void Schedule(double t, std::function<void(Input&)> apply);
+  void ScheduleOnEngine(double t, std::function<void(Engine&)> apply);
   void LoadScript(const std::string& file);  // throws DataError naming the file and event
   void PressKey(Key k);                      // down next frame, up the frame after
   void SetKey(Key k, bool down);
@@ -66,6 +72,8 @@ class HeadlessBackend : public Backend {
   bool ShouldQuit(const Engine& engine) const override;
 
  private:
+  static void PressAt(Input& in, Vec2 p);
+  static void ReleaseAt(Input& in, Vec2 p);
   HeadlessDef def_;
   double now_ = 0;
   long frames_ = 0;

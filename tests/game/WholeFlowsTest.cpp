@@ -1,0 +1,260 @@
+// Flows that cross the SDK, the engine and the game, played through the whole game headless: a
+// game that froze itself stays frozen when the SDK lets go, every scene starts audible, and the
+// SDK's and the ad network's layers sit above the game's UI and keep their presses.
+#include <algorithm>
+#include <cstdio>
+
+#include "GameFixture.h"
+#include "_Scripts/CollisionHit.h"
+#include "_Scripts/LoadLevel.h"
+#include "_Scripts/Quest.h"
+#include "engine/Ui.h"
+
+namespace gametest {
+namespace {
+
+// The pause template's lines, without the source (development mode decorates it).
+constexpr const char* kAdBegins = "Pause True by Interstitial, there are 1 sources.";
+constexpr const char* kAdEnds = "Pause False by Interstitial, there are 0 sources.";
+
+class WholeFlows : public GameTest {
+ protected:
+  // Opens a level, starts it and waits until the test network has an interstitial loaded.
+  void OpenAndStart(const std::string& level = "Level1") {
+    Open(level);
+    StartLevel();
+    Seconds(1.5);
+  }
+  void PressEscape() {
+    backend->PressKey(engine::Key::Escape);
+    Frames(2);
+  }
+  // Waits for the advertisement's Close button and presses it; true once the pause has ended.
+  bool CloseAd() {
+    if (!Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5)) return false;
+    backend->ClickRect(engine->Gui().FindButton("Close")->rect);
+    return Until([&] { return Count(kAdEnds) > 0; }, 1);
+  }
+  std::size_t Count(const std::string& text) const {
+    const auto texts = log.Texts();
+    return std::ranges::count_if(texts, [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  std::size_t AdsShown() const { return Count(kAdBegins); }
+  // Shows and closes one interstitial through the pause menu, so the next minute is cooldown.
+  void SpendTheNextAd() {
+    PressEscape();
+    ASSERT_TRUE(Until([&] { return Count(kAdBegins) > 0; }, 2));
+    ASSERT_TRUE(CloseAd());
+    PressEscape();  // resume
+    ASSERT_EQ(engine->TimeScale(), 1.0);
+  }
+  void ExpectFrozenBehindThePausePanel() {
+    EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+    EXPECT_EQ(engine->TimeScale(), 0.0);
+    EXPECT_TRUE(engine->Audio().Listener().pause);
+    const double gameTime = engine->Time().time;
+    Seconds(10);
+    EXPECT_EQ(engine->Time().time, gameTime) << "game time ran behind the pause panel";
+    EXPECT_FALSE(Object("Bullet").ActiveSelf()) << "the shot was fired behind the pause panel";
+  }
+  // Every draw call of the game's layer comes before the first call of `layer`.
+  void ExpectDrawnAboveTheGame(engine::ScreenLayer layer) {
+    const auto& calls = engine->Gui().DrawCalls();
+    auto first = std::ranges::find(calls, layer, &engine::GuiDrawCall::layer);
+    ASSERT_NE(first, calls.end());
+    EXPECT_TRUE(std::none_of(first, calls.end(), [](const engine::GuiDrawCall& c) {
+      return c.layer == engine::ScreenLayer::Game;
+    })) << "a game UI element is painted over the layer";
+  }
+};
+
+// [SECTION] A frozen game stays frozen
+
+TEST_F(WholeFlows, ThePauseMenuStaysFrozenWhenItsInterstitialCloses) {
+  OpenAndStart();
+  PressEscape();
+  ASSERT_TRUE(Until([&] { return Count(kAdBegins) > 0; }, 2)) << "pausing requests an interstitial";
+  ASSERT_TRUE(CloseAd());
+  ExpectFrozenBehindThePausePanel();
+
+  Click("Canvas/Pause Panel/Resume Button");
+  EXPECT_EQ(engine->TimeScale(), 1.0);
+  EXPECT_FALSE(engine->Audio().Listener().pause);
+}
+
+TEST_F(WholeFlows, ThePauseMenuStaysFrozenThroughAFocusLossAndRegain) {
+  OpenAndStart();
+  SpendTheNextAd();
+  PressEscape();  // no advertisement now: the cooldown runs
+  engine->SetFocus(false);
+  Frames(5);
+  EXPECT_TRUE(log.Contains("DefaultPauseTemplate: Pause True by ApplicationFocus, there are 1 sources."));
+  engine->SetFocus(true);
+  Frames(1);
+  ExpectFrozenBehindThePausePanel();
+}
+
+TEST_F(WholeFlows, PlayGoesOnAfterAFocusLossDuringPlay) {
+  OpenAndStart();
+  engine->SetSuspended(true);
+  Frames(5);
+  EXPECT_EQ(engine->TimeScale(), 0.0);
+  EXPECT_TRUE(engine->Audio().Listener().pause);
+  engine->SetSuspended(false);
+  Frames(1);
+  EXPECT_EQ(engine->TimeScale(), 1.0);
+  EXPECT_FALSE(engine->Audio().Listener().pause);
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+}
+
+TEST_F(WholeFlows, ARestartWhoseAdClosesInTheReloadedLevelLeavesItBehindItsStartControl) {
+  OpenAndStart();
+  PressEscape();
+  ASSERT_TRUE(Until([&] { return Count(kAdBegins) > 0; }, 2));
+  ASSERT_TRUE(CloseAd());
+  // The cooldown is over a minute later, still in the pause menu.
+  Seconds(61);
+  const std::size_t adsBefore = AdsShown();
+  Click("Canvas/Pause Panel/Restart Button");
+  ASSERT_TRUE(Until([&] { return AdsShown() > adsBefore; }, 2)) << "restarting requests an interstitial";
+  ASSERT_TRUE(Until([&] { return !Get<game::Quest>("Game").started; }, 2)) << "the level was not reloaded";
+  const std::size_t closesBefore = Count(kAdEnds);
+  ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
+  backend->ClickRect(engine->Gui().FindButton("Close")->rect);
+  ASSERT_TRUE(Until([&] { return Count(kAdEnds) > closesBefore; }, 1));
+  Frames(3);
+  EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+  EXPECT_EQ(engine->TimeScale(), 0.0);
+  EXPECT_TRUE(engine->Audio().Listener().pause) << "the start gate pauses the listener";
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+  Seconds(10);
+  EXPECT_FALSE(Object("Bullet").ActiveSelf()) << "the reloaded level ran behind its start control";
+}
+
+// [SECTION] Every scene starts audible
+
+TEST_F(WholeFlows, AWinWithNoAdvertisementLeavesTheNextLevelAudible) {
+  OpenAndStart();
+  SpendTheNextAd();
+  ASSERT_TRUE(PlayToOutcome(true));
+  ASSERT_TRUE(Shown("Canvas/Win Panel"));
+  EXPECT_EQ(engine->Audio().Listener().volume, 0.0f) << "the win mutes its own scene";
+  const std::size_t adsBefore = AdsShown();
+  Click("Canvas/Win Panel/Next Button");
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Level2"; }, 2));
+  Frames(5);
+  EXPECT_EQ(AdsShown(), adsBefore) << "the cooldown should have refused the interstitial";
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+  StartLevel();
+  EXPECT_FALSE(engine->Audio().Listener().pause);
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+}
+
+TEST_F(WholeFlows, PauseThenMenuWithNoAdvertisementLeavesTheMenuAudible) {
+  OpenAndStart();
+  SpendTheNextAd();
+  PressEscape();
+  ASSERT_TRUE(engine->Audio().Listener().pause);
+  Click("Canvas/Pause Panel/Menu Button");
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Menu"; }, 2));
+  Frames(2);
+  EXPECT_FALSE(engine->Audio().Listener().pause);
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+  EXPECT_EQ(engine->TimeScale(), 1.0);
+  float db = 0;
+  ASSERT_TRUE(engine->Audio().Mixer("Game").GetFloat("MasterVolume", db));
+  EXPECT_EQ(db, 0.0f) << "the sound switch stays as the player chose";
+}
+
+TEST_F(WholeFlows, AHoldStillInForceCoversTheNewScenesListener) {
+  OpenAndStart();
+  engine->SetFocus(false);
+  Frames(1);
+  engine->LoadScene("Menu");
+  Frames(2);
+  EXPECT_TRUE(engine->Audio().Listener().pause) << "the SDK still holds the pause";
+  engine->SetFocus(true);
+  Frames(1);
+  EXPECT_FALSE(engine->Audio().Listener().pause);
+  EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
+}
+
+// [SECTION] The SDK's and the ad network's layers are on top and keep their presses
+
+TEST_F(WholeFlows, TheTestInterstitialIsDrawnOverTheHudAndItsCloseReachesNothingBelow) {
+  OpenAndStart();
+  const auto& pause = Get<engine::UiButton>("Canvas/Pause Button");
+  PressEscape();
+  ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
+  ExpectDrawnAboveTheGame(engine::ScreenLayer::Ads);
+  // A press on the advertisement over the pause panel's buttons reaches none of them.
+  for (const char* path : {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button"}) {
+    backend->ClickRect(Get<engine::UiButton>(path).ScreenRect());
+    Frames(2);
+  }
+  EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+  EXPECT_EQ(engine->ActiveSceneName(), "Level1");
+  EXPECT_FALSE(pause.pressed);
+  ASSERT_TRUE(CloseAd());
+  ExpectFrozenBehindThePausePanel();
+}
+
+TEST_F(WholeFlows, AnOverlayPopupIsDrawnOverThePausePanelAndItsCloseDoesNotPressWhatLiesUnder) {
+  editorMode = true;
+  OpenAndStart();
+  PressEscape();
+  ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 2)) << "no simulated interstitial";
+  ExpectDrawnAboveTheGame(engine::ScreenLayer::Development);
+  const engine::Rect close = engine->Gui().FindButton("Close")->rect;
+  // The popup's Close lies over one of the pause panel's buttons.
+  bool overAButton = false;
+  for (const char* path : {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button",
+                           "Canvas/Pause Panel/Menu Button"})
+    overAButton = overAButton || Get<engine::UiButton>(path).ScreenRect().Contains(close.Center());
+  ASSERT_TRUE(overAButton) << "the layout changed: this test needs the popup over a panel button";
+  auto& loadLevel = Get<game::LoadLevel>("Game");
+  backend->ClickRect(close);
+  ASSERT_TRUE(Until([&] { return Count(kAdEnds) > 0; }, 1));
+  Frames(40);  // past the 0.5 s a Restart or a Menu press would wait
+  EXPECT_EQ(engine->ActiveSceneName(), "Level1");
+  EXPECT_TRUE(loadLevel.nextLevel.empty());
+  EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+  ExpectFrozenBehindThePausePanel();
+}
+
+TEST_F(WholeFlows, AnOverlayPopupOverTheStartControlKeepsItsClick) {
+  editorMode = true;
+  OpenAndStart();
+  PressEscape();
+  ASSERT_TRUE(CloseAd());
+  Seconds(61);  // past the cooldown
+  Click("Canvas/Pause Panel/Restart Button");
+  ASSERT_TRUE(Until([&] { return !Get<game::Quest>("Game").started; }, 2));
+  ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 2));
+  const engine::Rect close = engine->Gui().FindButton("Close")->rect;
+  ASSERT_TRUE(Get<engine::UiButton>("Canvas/Quest Panel/Start Button").ScreenRect().Contains(close.Center()))
+      << "the layout changed: this test needs the popup over the start control";
+  backend->ClickRect(close);
+  Frames(5);
+  EXPECT_FALSE(Get<game::Quest>("Game").started) << "the popup's Close also pressed the start control";
+  EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+}
+
+// [SECTION] The level's end is logged in every mode
+
+TEST_F(WholeFlows, TheEndOfALevelIsOneLogLineWithItsGameTime) {
+  OpenAndStart("Level2");
+  ASSERT_TRUE(PlayToOutcome(false));
+  Frames(1);
+  const auto lines = log.Texts();
+  auto line = std::ranges::find_if(lines, [](const std::string& l) { return l.rfind("Level2 lost after ", 0) == 0; });
+  ASSERT_NE(line, lines.end());
+  double seconds = 0;
+  ASSERT_EQ(std::sscanf(line->c_str(), "Level2 lost after %lf s of game time.", &seconds), 1) << *line;
+  // The shot comes after the level's wait in game time; the panel follows 3 s of real time later.
+  EXPECT_GT(seconds, 7.5 + 3.0);
+  EXPECT_LT(seconds, 7.5 + 3.0 + 1.0);
+}
+
+}  // namespace
+}  // namespace gametest
