@@ -1,8 +1,11 @@
 // The local test network on its own: switches, loading, the show rules, drawing and callbacks.
 #include <engine/Engine.h>
+#include <engine/Log.h>
 #include <engine/headless/HeadlessBackend.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "adnetwork/TestNetwork.h"
@@ -117,6 +120,112 @@ TEST_F(TestNetworkTest, TheListenerHearsTheEndOfInitialisation) {
   backend.RunFrames(engine, 2);
   EXPECT_EQ(listener.calls, 1);
   EXPECT_EQ(net->AppKey(), "k");
+}
+
+// [SECTION] Failing handlers
+
+// One scripted session on a fresh engine that reaches every callback of the network, and the
+// callbacks it raised, in order. With `failing` every handler throws once it has been noted.
+std::vector<std::string> Session(bool failing) {
+  std::vector<std::string> raised;
+  engine::HeadlessBackend backend;
+  engine::Engine engine(engine::EngineConfig{});
+  engine.SetBackend(&backend);
+  TestNetwork& net = TestNetwork::Current();
+  TestNetworkDef def;
+  def.rewardedSeconds = 1;
+  net.Configure(def);
+
+  auto handler = [&raised, failing](Callback c) {
+    return [&raised, failing, c](auto&&...) {
+      raised.emplace_back(CallbackName(c));
+      if (failing) throw std::runtime_error("broke");
+    };
+  };
+  using C = Callback;
+  net.SetSdkInitialized(handler(C::SdkInitialized));
+  net.SetInterstitialLoaded(handler(C::InterstitialLoaded));
+  net.SetInterstitialFailedToLoad(handler(C::InterstitialFailedToLoad));
+  net.SetInterstitialShown(handler(C::InterstitialShown));
+  net.SetInterstitialShowFailed(handler(C::InterstitialShowFailed));
+  net.SetInterstitialClosed(handler(C::InterstitialClosed));
+  net.SetInterstitialClicked(handler(C::InterstitialClicked));
+  net.SetInterstitialExpired(handler(C::InterstitialExpired));
+  net.SetRewardedVideoLoaded(handler(C::RewardedVideoLoaded));
+  net.SetRewardedVideoFailedToLoad(handler(C::RewardedVideoFailedToLoad));
+  net.SetRewardedVideoShown(handler(C::RewardedVideoShown));
+  net.SetRewardedVideoShowFailed(handler(C::RewardedVideoShowFailed));
+  net.SetRewardedVideoClosed(handler(C::RewardedVideoClosed));
+  net.SetRewardedVideoFinished(handler(C::RewardedVideoFinished));
+  net.SetRewardedVideoClicked(handler(C::RewardedVideoClicked));
+  net.SetRewardedVideoExpired(handler(C::RewardedVideoExpired));
+  net.SetBannerLoaded(handler(C::BannerLoaded));
+  net.SetBannerFailedToLoad(handler(C::BannerFailedToLoad));
+  net.SetBannerShown(handler(C::BannerShown));
+  net.SetBannerShowFailed(handler(C::BannerShowFailed));
+  net.SetBannerClicked(handler(C::BannerClicked));
+  net.SetBannerExpired(handler(C::BannerExpired));
+
+  auto click = [&](const char* text) {
+    const engine::GuiDrawCall* button = engine.Gui().FindButton(text);
+    if (!button) {
+      ADD_FAILURE() << "no button " << text << (failing ? " (failing handlers)" : "");
+      return;
+    }
+    backend.ClickRect(button->rect);
+    backend.RunFrames(engine, 3);
+  };
+  auto show = [&](int style) {
+    EXPECT_TRUE(net.Show(style)) << style;
+    backend.RunFrames(engine, 1);
+  };
+
+  net.Initialize("k", AdType::All, nullptr);
+  backend.RunSeconds(engine, 1.1);
+  show(ShowStyle::Interstitial);
+  click(TestNetwork::kInterstitialText);
+  backend.RunSeconds(engine, 2);
+  click(TestNetwork::kCloseText);
+  show(ShowStyle::RewardedVideo);
+  click(TestNetwork::kRewardedText);
+  backend.RunSeconds(engine, 1.1);  // finished, then closed
+  EXPECT_FALSE(net.RewardedVisible());
+  show(ShowStyle::BannerBottom);
+  click(TestNetwork::kBannerText);
+  net.Hide(AdType::Banner);
+
+  def.failShows = true;
+  net.Configure(def);
+  for (int style : {ShowStyle::Interstitial, ShowStyle::RewardedVideo}) EXPECT_TRUE(net.Show(style));
+  show(ShowStyle::BannerBottom);
+  def.failShows = false;
+  def.expireSeconds = 0.5;
+  net.Configure(def);
+  backend.RunSeconds(engine, 1.6);
+  def.failLoads = true;
+  net.Configure(def);
+  backend.RunSeconds(engine, 1.1);
+  return raised;
+}
+
+// A handler that throws changes nothing in what the network does: each callback is raised once
+// per occurrence (a failing "finished" neither repeats nor keeps the video open), the failure
+// is logged as an error naming the callback, and the session goes on as it would have.
+TEST(TestNetworkFailingHandlers, EveryCallbackIsRaisedOncePerOccurrenceAndTheNetworkMovesOn) {
+  const std::vector<std::string> expected = Session(false);
+  EXPECT_EQ(std::set<std::string>(expected.begin(), expected.end()).size(), 22u) << "every callback is reached";
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), "RewardedVideoFinished"), 1);
+
+  engine::LogCapture log;
+  const std::vector<std::string> failing = Session(true);
+  EXPECT_EQ(failing, expected);
+  std::vector<std::string> errors;
+  for (const engine::LogLine& line : log.Lines())
+    if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+  std::vector<std::string> named;
+  for (const std::string& callback : failing)
+    named.push_back("Test ad network: the " + callback + " handler failed: broke");
+  EXPECT_EQ(errors, named);
 }
 
 }  // namespace

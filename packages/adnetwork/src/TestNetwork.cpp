@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 
 namespace adnetwork {
@@ -28,6 +29,20 @@ engine::GuiStyle Style(float fontSize, engine::Color background, engine::TextAnc
   style.background = background;
   style.alignment = anchor;
   return style;
+}
+
+// Calls `call`, and logs a failure instead of letting it through. Every report is made once the
+// network's own state has moved on, so a handler that fails cannot make the network repeat it
+// on the next frame, and the other reports of the frame still go out.
+template <class F>
+void Isolated(std::string_view handlerName, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    engine::Log::Error("Test ad network: the " + std::string(handlerName) + " handler failed: " + e.what());
+  } catch (...) {
+    engine::Log::Error("Test ad network: the " + std::string(handlerName) + " handler failed: unknown error");
+  }
 }
 
 }  // namespace
@@ -182,6 +197,11 @@ void TestNetwork::Hide(int adType) {
   if (adType == AdType::Banner) banner_.visible = false;
 }
 
+template <class F, class... Args>
+void TestNetwork::Report(Callback which, const F& handler, Args&&... args) {
+  Isolated(CallbackName(which), [&] { Raise(handler, std::forward<Args>(args)...); });
+}
+
 // [SECTION] Frames
 
 void TestNetwork::TickLoad(Slot& slot) {
@@ -209,34 +229,34 @@ void TestNetwork::Tick() {
   const Handlers& h = RegisteredHandlers();
   if (initialized_ && !initReported_) {
     initReported_ = true;
-    Raise(h.sdkInitialized);
-    if (listener_) listener_->OnInitializationFinished({});
+    Report(Callback::SdkInitialized, h.sdkInitialized);
+    if (listener_) Isolated("InitializationListener", [this] { listener_->OnInitializationFinished({}); });
   }
   const double now = Now();
   // Outcomes of the shows asked for since the last frame.
   if (auto p = std::exchange(interstitialPending_, Pending::None); p == Pending::Shown) {
     interstitial_.visible = true;
     interstitial_.shownAt = now;
-    Raise(h.interstitialShown);
+    Report(Callback::InterstitialShown, h.interstitialShown);
   } else if (p == Pending::ShowFailed) {
-    Raise(h.interstitialShowFailed);
+    Report(Callback::InterstitialShowFailed, h.interstitialShowFailed);
   }
   if (auto p = std::exchange(rewardedPending_, Pending::None); p == Pending::Shown) {
     rewarded_.visible = true;
     rewarded_.shownAt = now;
-    Raise(h.rewardedVideoShown);
+    Report(Callback::RewardedVideoShown, h.rewardedVideoShown);
   } else if (p == Pending::ShowFailed) {
-    Raise(h.rewardedVideoShowFailed);
+    Report(Callback::RewardedVideoShowFailed, h.rewardedVideoShowFailed);
   }
   if (auto p = std::exchange(bannerPending_, Pending::None); p == Pending::Shown) {
     banner_.visible = true;
     banner_.shownAt = now;
-    Raise(h.bannerShown);
+    Report(Callback::BannerShown, h.bannerShown);
   } else if (p == Pending::ShowFailed) {
-    Raise(h.bannerShowFailed);
+    Report(Callback::BannerShowFailed, h.bannerShowFailed);
   }
   if (rewarded_.visible && now - rewarded_.shownAt >= def_.rewardedSeconds) {
-    Raise(h.rewardedVideoFinished, def_.rewardAmount, def_.rewardCurrency);
+    Report(Callback::RewardedVideoFinished, h.rewardedVideoFinished, def_.rewardAmount, def_.rewardCurrency);
     CloseRewarded(true);
   }
   for (Slot* slot : {&interstitial_, &rewarded_, &banner_}) TickLoad(*slot);
@@ -244,35 +264,35 @@ void TestNetwork::Tick() {
 
 void TestNetwork::ReportLoaded(Slot& slot) {
   const Handlers& h = RegisteredHandlers();
-  if (&slot == &interstitial_) Raise(h.interstitialLoaded);
-  if (&slot == &rewarded_) Raise(h.rewardedVideoLoaded, false);
-  if (&slot == &banner_) Raise(h.bannerLoaded);
+  if (&slot == &interstitial_) Report(Callback::InterstitialLoaded, h.interstitialLoaded);
+  if (&slot == &rewarded_) Report(Callback::RewardedVideoLoaded, h.rewardedVideoLoaded, false);
+  if (&slot == &banner_) Report(Callback::BannerLoaded, h.bannerLoaded);
 }
 
 void TestNetwork::ReportFailedToLoad(Slot& slot) {
   const Handlers& h = RegisteredHandlers();
-  if (&slot == &interstitial_) Raise(h.interstitialFailedToLoad);
-  if (&slot == &rewarded_) Raise(h.rewardedVideoFailedToLoad);
-  if (&slot == &banner_) Raise(h.bannerFailedToLoad);
+  if (&slot == &interstitial_) Report(Callback::InterstitialFailedToLoad, h.interstitialFailedToLoad);
+  if (&slot == &rewarded_) Report(Callback::RewardedVideoFailedToLoad, h.rewardedVideoFailedToLoad);
+  if (&slot == &banner_) Report(Callback::BannerFailedToLoad, h.bannerFailedToLoad);
 }
 
 void TestNetwork::ReportExpired(Slot& slot) {
   const Handlers& h = RegisteredHandlers();
-  if (&slot == &interstitial_) Raise(h.interstitialExpired);
-  if (&slot == &rewarded_) Raise(h.rewardedVideoExpired);
-  if (&slot == &banner_) Raise(h.bannerExpired);
+  if (&slot == &interstitial_) Report(Callback::InterstitialExpired, h.interstitialExpired);
+  if (&slot == &rewarded_) Report(Callback::RewardedVideoExpired, h.rewardedVideoExpired);
+  if (&slot == &banner_) Report(Callback::BannerExpired, h.bannerExpired);
 }
 
 void TestNetwork::CloseInterstitial() {
   if (!interstitial_.visible) return;
   interstitial_.visible = false;
-  Raise(RegisteredHandlers().interstitialClosed);
+  Report(Callback::InterstitialClosed, RegisteredHandlers().interstitialClosed);
 }
 
 void TestNetwork::CloseRewarded(bool finished) {
   if (!rewarded_.visible) return;
   rewarded_.visible = false;
-  Raise(RegisteredHandlers().rewardedVideoClosed, finished);
+  Report(Callback::RewardedVideoClosed, RegisteredHandlers().rewardedVideoClosed, finished);
 }
 
 // [SECTION] Drawing
@@ -286,14 +306,14 @@ void TestNetwork::Draw() {
   if (banner_.visible) {
     const engine::Rect strip{0, h - 2.5f * unit, w, 2.5f * unit};
     if (gui.Button(strip, kBannerText, Style(unit, {0.15f, 0.35f, 0.75f, 1}, engine::TextAnchor::MiddleCenter)))
-      Raise(RegisteredHandlers().bannerClicked);
+      Report(Callback::BannerClicked, RegisteredHandlers().bannerClicked);
   }
   if (interstitial_.visible) {
     gui.Box({0, 0, w, h}, "", Style(unit, {0.05f, 0.05f, 0.1f, 1}, engine::TextAnchor::MiddleCenter));
     const engine::Rect body{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.4f};
     if (gui.Button(body, kInterstitialText,
                    Style(1.5f * unit, {0.8f, 0.45f, 0.1f, 1}, engine::TextAnchor::MiddleCenter)))
-      Raise(RegisteredHandlers().interstitialClicked);
+      Report(Callback::InterstitialClicked, RegisteredHandlers().interstitialClicked);
     // A stuck interstitial never offers its way out: the game must cope with a close that
     // never comes.
     if (!def_.stuckInterstitial && now - interstitial_.shownAt >= def_.closeButtonSeconds) {
@@ -306,7 +326,7 @@ void TestNetwork::Draw() {
     gui.Box({0, 0, w, h}, "", Style(unit, {0.02f, 0.1f, 0.05f, 1}, engine::TextAnchor::MiddleCenter));
     const engine::Rect body{w * 0.1f, h * 0.3f, w * 0.8f, h * 0.3f};
     if (gui.Button(body, kRewardedText, Style(1.5f * unit, {0.1f, 0.6f, 0.3f, 1}, engine::TextAnchor::MiddleCenter)))
-      Raise(RegisteredHandlers().rewardedVideoClicked);
+      Report(Callback::RewardedVideoClicked, RegisteredHandlers().rewardedVideoClicked);
     const float progress =
         def_.rewardedSeconds > 0 ? float(std::clamp((now - rewarded_.shownAt) / def_.rewardedSeconds, 0.0, 1.0)) : 1;
     const engine::Rect bar{w * 0.1f, h * 0.65f, w * 0.8f, unit};

@@ -1,7 +1,8 @@
 #include "OverlayService/OverlayModules/CountdownInterstitial.h"
 
+#include <exception>
+
 #include "Modules/Core/RuntimeAssets.h"
-#include "Modules/Core/ScopeEvents.h"
 #include "Modules/Core/SharedEvents.h"
 
 namespace tarsa {
@@ -46,20 +47,45 @@ void CountdownInterstitial::StartCountdown(int warningSeconds, int pauseSeconds)
   countdown = eventDispatcher->StartSequence(CountdownSequence(shared_from_this(), warningSeconds, pauseSeconds));
 }
 
+void CountdownInterstitial::Announce(const OverlayScopeEvent& milestone, const char* name) {
+  auto bus = eventAggregator.lock();
+  if (!bus) return;
+  std::string failure;
+  try {
+    bus->Publish(milestone);
+    return;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown error";
+  }
+  bus->Publish(LoggerSharedEvent::CreateError(this, std::string("A handler of ") + name + " failed: " + failure));
+}
+
 engine::Routine CountdownInterstitial::CountdownSequence(std::shared_ptr<CountdownInterstitial> self,
                                                          int warningSeconds, int pauseSeconds) {
+  // However the routine leaves (its end, a failure, a stop at shutdown), the module is idle
+  // and hidden afterwards; a countdown stuck on screen would refuse every later request.
+  struct BackToIdle {
+    CountdownInterstitial& module;
+    ~BackToIdle() {
+      module.inProgress = false;
+      module.Visible = false;
+    }
+  } backToIdle{*self};
+
   for (int n = warningSeconds; n > 0; --n) {
     self->notificationText = FillSeconds(self->pauseStartsInText, n);
     co_await self->oneSecond;
   }
-  if (auto bus = self->eventAggregator.lock()) bus->Publish(OverlayScopeEvent::countdownBeforePause);
+  // A failed milestone does not end the countdown early: the overlay may have paused the game
+  // on it, and only the last milestone releases that pause and announces the interstitial.
+  self->Announce(OverlayScopeEvent::countdownBeforePause, "countdownBeforePause");
   for (int n = pauseSeconds; n > 0; --n) {
     self->notificationText = FillSeconds(self->adStartsInText, n);
     co_await self->oneSecond;
   }
-  if (auto bus = self->eventAggregator.lock()) bus->Publish(OverlayScopeEvent::invokeInterstitial);
-  self->inProgress = false;
-  self->Visible = false;
+  self->Announce(OverlayScopeEvent::invokeInterstitial, "invokeInterstitial");
 }
 
 }  // namespace tarsa

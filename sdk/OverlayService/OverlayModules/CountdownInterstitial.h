@@ -7,6 +7,8 @@
 //   then OverlayScopeEvent.invokeInterstitial, and the module hides itself
 // Every "[...]" in a template is replaced by n. A second request while one counts is refused
 // with the warning "Countdown already in progress.".
+// A handler of a milestone that fails is logged as an error naming the milestone, and the
+// countdown goes on to its end: it always finishes hidden and idle.
 #pragma once
 
 #include <engine/Sequence.h>
@@ -16,6 +18,7 @@
 
 #include "CoreInterfaces/IEventAggregator.h"
 #include "CoreInterfaces/IEventDispatcher.h"
+#include "Modules/Core/ScopeEvents.h"
 #include "OverlayService/BaseElements/LayoutBases.h"
 
 namespace tarsa {
@@ -45,6 +48,8 @@ class CountdownInterstitial final : public CountdownNotification,
  private:
   static engine::Routine CountdownSequence(std::shared_ptr<CountdownInterstitial> self, int warningSeconds,
                                            int pauseSeconds);
+  // Publishes a milestone; a handler's failure is logged here rather than ending the routine.
+  void Announce(const OverlayScopeEvent& milestone, const char* name);
 
   std::weak_ptr<IEventAggregator> eventAggregator;  // weak: the bus holds the overlay
   std::shared_ptr<IEventDispatcher> eventDispatcher;

@@ -2,6 +2,8 @@
 
 #include <engine/Engine.h>
 
+#include <exception>
+
 #include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Core/PlatformEvents.h"
 #include "Modules/Core/SharedEvents.h"
@@ -10,6 +12,27 @@
 #include "OverlayService/OverlayModules/PopupModules.h"
 
 namespace tarsa {
+namespace {
+
+// Runs every step even when one fails, then lets the first failure go on to the publisher. A
+// countdown milestone is a pair of records, and a failing handler of the first must not keep
+// the second from going out: the Countdown pause would never be taken or never be released, or
+// the interstitial never announced.
+template <class... Steps>
+void EveryStep(Steps&&... steps) {
+  std::exception_ptr first;
+  auto run = [&first](auto& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  };
+  (run(steps), ...);
+  if (first) std::rethrow_exception(first);
+}
+
+}  // namespace
 
 std::shared_ptr<OverlayMinimal> OverlayMinimal::Create(const std::shared_ptr<IEventAggregator>& bus,
                                                        std::shared_ptr<IEventDispatcher> dispatcher,
@@ -89,11 +112,11 @@ void OverlayMinimal::OnEvent(const AdsMasterEvent& e) {
 
 void OverlayMinimal::OnEvent(const OverlayScopeEvent& e) {
   if (e.eventSource == EventSource::Countdown && e.eventType == EventType::BeforePause) {
-    Publish(OverlayMasterEvent::countdownBeforePause);
-    Publish(PauseSharedEvent::CreatePauseValue(EventSource::Countdown, true));
+    EveryStep([this] { Publish(OverlayMasterEvent::countdownBeforePause); },
+              [this] { Publish(PauseSharedEvent::CreatePauseValue(EventSource::Countdown, true)); });
   } else if (e.eventSource == EventSource::Interstitial && e.eventType == EventType::Invoke) {
-    Publish(PauseSharedEvent::CreatePauseValue(EventSource::Countdown, false));
-    AnnounceInterstitial();
+    EveryStep([this] { Publish(PauseSharedEvent::CreatePauseValue(EventSource::Countdown, false)); },
+              [this] { AnnounceInterstitial(); });
   }
 }
 

@@ -11,6 +11,8 @@
 //                                        AdsPlatformEvent.rewardedBegin and the popup
 //   OverlayScopeEvent Countdown/BeforePause  countdownBeforePause, then pause by Countdown
 //   OverlayScopeEvent Interstitial/Invoke    release the Countdown pause, then as an interstitial invoke
+//   (both steps of a countdown milestone run even when a handler of the first fails; the first
+//   failure then reaches the countdown, which logs it)
 //   PaymentsMasterEvent ProductPurchase/Invoke  productPurchaseLoading; development mode: the popup
 //   PauseMasterEvent (development mode)  the shadow follows pauses not caused by focus or suspend
 #pragma once

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "AdsTestSupport.h"
 #include "Modules/Core/RewardsTemplate/DefaultRewardsTemplate.h"
@@ -206,6 +207,62 @@ TEST_F(AppodealAdsTest, EveryCallbackLogsPublishesThenSetsItsFlag) {
       EXPECT_EQ(c.flag(*ads), c.flagAfter);
     }
   }
+}
+
+TEST_F(AppodealAdsTest, AFailingHandlerReachesThePluginAndTheFlagStillFollowsTheCallback) {
+  auto ads = Build();
+  struct Thrower : ISubscriber<AdsPlatformEvent> {
+    void OnEvent(const AdsPlatformEvent&) override { throw std::runtime_error("handler broke"); }
+  };
+  bus->Subscribe<AdsPlatformEvent>(std::make_shared<Thrower>());
+  using H = const RecordingPlugin&;
+  auto inter = [](const AppodealAds& a) { return a.IsInterstitialVisible(); };
+  auto rew = [](const AppodealAds& a) { return a.IsRewardedVisible(); };
+  struct Case {
+    const char* name;
+    std::function<void(H)> fire;
+    std::function<bool(const AppodealAds&)> flag;
+    bool after;
+  };
+  const Case cases[] = {
+      {"interstitial shown", [](H p) { p.H().interstitialShown(); }, inter, true},
+      {"interstitial closed", [](H p) { p.H().interstitialClosed(); }, inter, false},
+      {"interstitial shown again", [](H p) { p.H().interstitialShown(); }, inter, true},
+      {"interstitial show failed", [](H p) { p.H().interstitialShowFailed(); }, inter, false},
+      {"rewarded shown", [](H p) { p.H().rewardedVideoShown(); }, rew, true},
+      {"rewarded finished", [](H p) { p.H().rewardedVideoFinished(10, "C"); }, rew, false},
+      {"rewarded shown again", [](H p) { p.H().rewardedVideoShown(); }, rew, true},
+      {"rewarded closed", [](H p) { p.H().rewardedVideoClosed(true); }, rew, false},
+      {"rewarded shown once more", [](H p) { p.H().rewardedVideoShown(); }, rew, true},
+      {"rewarded show failed", [](H p) { p.H().rewardedVideoShowFailed(); }, rew, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(c.fire(plugin), std::runtime_error);
+    EXPECT_EQ(c.flag(*ads), c.after);
+  }
+}
+
+TEST_F(AppodealAdsTest, AHiddenBannerCanBeShownAgain) {
+  auto ads = Build();
+  plugin.loaded = adnetwork::AdType::Banner;
+  plugin.calls.clear();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ads->InvokeBanner();
+    plugin.H().bannerShown();
+    EXPECT_TRUE(ads->IsBannerVisible());
+    ads->DisableBanner();
+    EXPECT_FALSE(ads->IsBannerVisible());
+    EXPECT_EQ(recorder->Take(),
+              (Lines{"AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.", "AppodealAds: Banner shown.",
+                     "AppodealAds: DisableBanner called.", "AppodealAds: Disabling banner."}));
+  }
+  EXPECT_EQ(plugin.calls,
+            (std::vector<std::string>{"isLoaded 2", "show 2", "hide 2", "isLoaded 2", "show 2", "hide 2"}));
+  ads->DisableBanner();  // hidden already: the plugin is not asked again
+  EXPECT_EQ(recorder->Take().back(), "! AppodealAds: Banner is not visible.");
+  EXPECT_EQ(plugin.calls.size(), 6u);
 }
 
 TEST_F(AppodealAdsTest, HandlersOutliveTheProviderHarmlessly) {

@@ -125,7 +125,7 @@ TEST_F(AppodealTestNetworkTest, RewardedVideoReportsFinishedThenClosed) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "onSuccess"), 0);
 }
 
-TEST_F(AppodealTestNetworkTest, BannerAtTheBottomShownClickedAndHidden) {
+TEST_F(AppodealTestNetworkTest, BannerAtTheBottomShownClickedHiddenAndShownAgain) {
   Build();
   ads->InvokeBanner();
   Frames(1);
@@ -135,11 +135,18 @@ TEST_F(AppodealTestNetworkTest, BannerAtTheBottomShownClickedAndHidden) {
   EXPECT_FLOAT_EQ(banner->rect.y + banner->rect.height, float(engine->Screen().height));
   ASSERT_TRUE(Click(adnetwork::TestNetwork::kBannerText));
   ads->DisableBanner();
+  EXPECT_FALSE(ads->IsBannerVisible());
   Frames(1);
   EXPECT_FALSE(engine->Gui().FindButton(adnetwork::TestNetwork::kBannerText));
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.",
-                                     "AppodealAds: Banner shown.", "AppodealAds: Banner clicked.",
-                                     "AppodealAds: DisableBanner called.", "AppodealAds: Disabling banner."}));
+  ads->InvokeBanner();
+  Frames(1);
+  EXPECT_TRUE(ads->IsBannerVisible());
+  EXPECT_TRUE(engine->Gui().FindButton(adnetwork::TestNetwork::kBannerText));
+  EXPECT_EQ(
+      recorder->Take(),
+      (Lines{"AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.", "AppodealAds: Banner shown.",
+             "AppodealAds: Banner clicked.", "AppodealAds: DisableBanner called.", "AppodealAds: Disabling banner.",
+             "AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.", "AppodealAds: Banner shown."}));
 }
 
 TEST_F(AppodealTestNetworkTest, FailedShowsEndTheRequestWithErrorsAndNoCooldown) {

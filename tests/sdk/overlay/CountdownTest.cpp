@@ -1,6 +1,9 @@
 // The interstitial countdown in real time, through the minimal overlay and the bus.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "OverlayFixture.h"
 #include "OverlayService/OverlayModules/CountdownInterstitial.h"
 
@@ -83,6 +86,120 @@ TEST_F(Countdown, ASecondRequestIsRefusedAndTheRunningOneContinues) {
   EXPECT_FALSE(countdown->InProgress());
   EXPECT_EQ(journal->entries.back(), "OverlayScope Interstitial/Invoke");
 }
+
+// [SECTION] Failing handlers
+
+// Throws from its handler on the records `match` picks, while armed.
+template <class T>
+class Thrower final : public ISubscriber<T> {
+ public:
+  Thrower(std::function<bool(const T&)> match, bool unknownKind) : match(std::move(match)), unknownKind(unknownKind) {}
+  void OnEvent(const T& e) override {
+    if (!armed || !match(e)) return;
+    if (unknownKind) throw 42;
+    throw std::runtime_error("handler broke");
+  }
+  bool armed = true;
+
+ private:
+  std::function<bool(const T&)> match;
+  bool unknownKind;
+};
+
+// Subscribes a Thrower of T after everything else; returns its switch.
+template <class T>
+std::function<void()> BreakOn(IEventAggregator& bus, std::function<bool(const T&)> match, bool unknownKind = false) {
+  auto thrower = std::make_shared<Thrower<T>>(std::move(match), unknownKind);
+  bus.Subscribe<T>(thrower);
+  return [thrower] { thrower->armed = false; };
+}
+
+bool Is(const OverlayMasterEvent& e, EventSource s, EventType t) { return e.eventSource == s && e.eventType == t; }
+
+struct FailureCase {
+  const char* name;
+  // Breaks one handler on the bus; returns what mends it.
+  std::function<std::function<void()>(IEventAggregator&)> breakHandler;
+  Entries expected;  // everything published or logged over the whole countdown of 1 + 1 s
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr const char* kWarningFailed =
+    "Log CountdownInterstitial Error: A handler of countdownBeforePause failed: handler broke";
+constexpr const char* kInvokeFailed =
+    "Log CountdownInterstitial Error: A handler of invokeInterstitial failed: handler broke";
+
+class CountdownFailure : public Countdown, public ::testing::WithParamInterface<FailureCase> {};
+
+// Whatever a handler of the countdown's milestones does, the countdown goes to its end: the
+// overlay still pauses and releases the pause and announces the interstitial, the failure is
+// logged once as an error, and the module ends hidden and idle, ready for the next request.
+TEST_P(CountdownFailure, TheCountdownStillEndsHiddenAndIdle) {
+  const std::function<void()> mend = GetParam().breakHandler(*bus);
+  bus->Publish(AdsMasterEvent::InvokeCountdown(1, 1));
+  backend->RunSeconds(*engine, 1.5);
+  EXPECT_EQ(Shown(), "Ad in 1 s");
+  backend->RunSeconds(*engine, 1.0);
+  EXPECT_EQ(journal->entries, GetParam().expected);
+  EXPECT_FALSE(countdown->Visible);
+  EXPECT_FALSE(countdown->InProgress());
+  Frames(1);
+  EXPECT_EQ(Shown(), "");
+
+  mend();
+  journal->entries.clear();
+  bus->Publish(AdsMasterEvent::InvokeCountdown(0, 0));
+  EXPECT_EQ(journal->entries, (Entries{"OverlayMaster Countdown/BeforePause", "Pause Countdown=true",
+                                       "OverlayScope Countdown/BeforePause", "Pause Countdown=false",
+                                       "OverlayMaster Interstitial/Loading", "OverlayScope Interstitial/Invoke"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, CountdownFailure,
+    ::testing::Values(
+        FailureCase{
+            "AfterWarningCallback",
+            [](IEventAggregator& bus) {
+              return BreakOn<OverlayMasterEvent>(bus, [](const OverlayMasterEvent& e) {
+                return Is(e, EventSource::Countdown, EventType::BeforePause);
+              });
+            },
+            {"OverlayMaster Countdown/BeforePause", "Pause Countdown=true", kWarningFailed, "Pause Countdown=false",
+             "OverlayMaster Interstitial/Loading", "OverlayScope Interstitial/Invoke"}},
+        FailureCase{
+            "PauseAtTheWarningsEnd",
+            [](IEventAggregator& bus) {
+              return BreakOn<PauseSharedEvent>(bus, [](const PauseSharedEvent& e) { return e.pauseValue; });
+            },
+            {"OverlayMaster Countdown/BeforePause", "Pause Countdown=true", kWarningFailed, "Pause Countdown=false",
+             "OverlayMaster Interstitial/Loading", "OverlayScope Interstitial/Invoke"}},
+        FailureCase{
+            "AnotherSubscriberOfTheMilestoneWithAnUnknownError",
+            [](IEventAggregator& bus) {
+              return BreakOn<OverlayScopeEvent>(
+                  bus, [](const OverlayScopeEvent& e) { return e.eventType == EventType::BeforePause; }, true);
+            },
+            {"OverlayMaster Countdown/BeforePause", "Pause Countdown=true", "OverlayScope Countdown/BeforePause",
+             "Log CountdownInterstitial Error: A handler of countdownBeforePause failed: unknown error",
+             "Pause Countdown=false", "OverlayMaster Interstitial/Loading", "OverlayScope Interstitial/Invoke"}},
+        FailureCase{
+            "PauseRelease",
+            [](IEventAggregator& bus) {
+              return BreakOn<PauseSharedEvent>(bus, [](const PauseSharedEvent& e) { return !e.pauseValue; });
+            },
+            {"OverlayMaster Countdown/BeforePause", "Pause Countdown=true", "OverlayScope Countdown/BeforePause",
+             "Pause Countdown=false", "OverlayMaster Interstitial/Loading", kInvokeFailed}},
+        FailureCase{
+            "InterstitialLoading",
+            [](IEventAggregator& bus) {
+              return BreakOn<OverlayMasterEvent>(bus, [](const OverlayMasterEvent& e) {
+                return Is(e, EventSource::Interstitial, EventType::Loading);
+              });
+            },
+            {"OverlayMaster Countdown/BeforePause", "Pause Countdown=true", "OverlayScope Countdown/BeforePause",
+             "Pause Countdown=false", "OverlayMaster Interstitial/Loading", kInvokeFailed}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CountdownTemplate, EveryMarkerIsReplacedAndATextWithoutOneStaysAsItIs) {
   EXPECT_EQ(CountdownInterstitial::FillSeconds("[...]..[...]", 7), "7..7");

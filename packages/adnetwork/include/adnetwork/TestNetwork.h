@@ -8,7 +8,8 @@
 //     finished and closed; "Skip" closes it early without the reward;
 //   - banner: a strip at the bottom of the screen.
 // Each ad also has a button that reports a click. All handlers run on the main loop (from the
-// component's Update or GUI pass), never inside the plugin call that caused them.
+// component's Update or GUI pass), never inside the plugin call that caused them, and each
+// once per occurrence: a handler that throws is logged as an error and the network goes on.
 //
 // Behaviour switches, for exercising every callback path: TestNetworkDef fields, or the same
 // words in the environment variable ADNETWORK_TEST or the option --ads-test, comma separated:
@@ -109,6 +110,10 @@ class TestNetwork final : public engine::Service, public Plugin {
   void CloseInterstitial();
   void CloseRewarded(bool finished);
   void EnsureView();
+  // Raises one callback. A handler that throws is logged as an error naming the callback and
+  // goes no further: the network carries on as if it had returned.
+  template <class F, class... Args>
+  void Report(Callback which, const F& handler, Args&&... args);
 
   engine::Engine& engine_;
   TestNetworkDef def_;

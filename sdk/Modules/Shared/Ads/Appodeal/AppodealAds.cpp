@@ -41,6 +41,15 @@ AppodealAds::AppodealAds(ConstructionKey, std::shared_ptr<IEventAggregator> even
       plugin(plugin),
       settings_(std::move(runtimeSettings)) {}
 
+void AppodealAds::PublishThenSet(const AdsPlatformEvent& record, bool& flag, bool value) {
+  struct SetOnExit {
+    bool& flag;
+    bool value;
+    ~SetOnExit() { flag = value; }
+  } set{flag, value};
+  Publish(record);
+}
+
 template <class... Args, class F>
 auto AppodealAds::Handler(F body) {
   std::weak_ptr<AppodealAds> weak = std::static_pointer_cast<AppodealAds>(shared_from_this());
@@ -64,18 +73,15 @@ void AppodealAds::ConnectService() {
   plugin.SetInterstitialFailedToLoad(Handler([](AppodealAds& a) { a.LogMessage("Interstitial failed to load."); }));
   plugin.SetInterstitialShown(Handler([](AppodealAds& a) {
     a.LogMessage("Interstitial shown.");
-    a.Publish(AdsPlatformEvent::interstitialBegin);
-    a.isInterstitialVisible = true;
+    a.PublishThenSet(AdsPlatformEvent::interstitialBegin, a.isInterstitialVisible, true);
   }));
   plugin.SetInterstitialShowFailed(Handler([](AppodealAds& a) {
     a.LogMessage("Interstitial show failed.");
-    a.Publish(AdsPlatformEvent::interstitialError);
-    a.isInterstitialVisible = false;
+    a.PublishThenSet(AdsPlatformEvent::interstitialError, a.isInterstitialVisible, false);
   }));
   plugin.SetInterstitialClosed(Handler([](AppodealAds& a) {
     a.LogMessage("Interstitial closed.");
-    a.Publish(AdsPlatformEvent::interstitialClose);
-    a.isInterstitialVisible = false;
+    a.PublishThenSet(AdsPlatformEvent::interstitialClose, a.isInterstitialVisible, false);
   }));
   plugin.SetInterstitialClicked(Handler([](AppodealAds& a) { a.LogMessage("Interstitial clicked."); }));
   plugin.SetInterstitialExpired(Handler([](AppodealAds& a) { a.LogMessage("Interstitial expired."); }));
@@ -88,25 +94,21 @@ void AppodealAds::ConnectService() {
       Handler([](AppodealAds& a) { a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFailedToLoad()."); }));
   plugin.SetRewardedVideoShown(Handler([](AppodealAds& a) {
     a.LogMessage("[APDEngine] [Callback] OnRewardedVideoShown().");
-    a.Publish(AdsPlatformEvent::rewardedBegin);
-    a.isRewardedVisible = true;
+    a.PublishThenSet(AdsPlatformEvent::rewardedBegin, a.isRewardedVisible, true);
   }));
   plugin.SetRewardedVideoShowFailed(Handler([](AppodealAds& a) {
     a.LogMessage("[APDEngine] [Callback] OnRewardedVideoShowFailed().");
-    a.Publish(AdsPlatformEvent::rewardedError);
-    a.isRewardedVisible = false;
+    a.PublishThenSet(AdsPlatformEvent::rewardedError, a.isRewardedVisible, false);
   }));
   plugin.SetRewardedVideoClosed(Handler<bool>([](AppodealAds& a, bool finished) {
     a.LogMessage("[APDEngine] [Callback] OnRewardedVideoClosed(bool finished:" + BoolText(finished) + ").");
-    a.Publish(AdsPlatformEvent::rewardedClose);
-    a.isRewardedVisible = false;
+    a.PublishThenSet(AdsPlatformEvent::rewardedClose, a.isRewardedVisible, false);
   }));
   plugin.SetRewardedVideoFinished(
       Handler<double, const std::string&>([](AppodealAds& a, double amount, const std::string& currency) {
         a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFinished(double amount:" + NumberText(amount) +
                      ", string name:" + currency + ").");
-        a.Publish(AdsPlatformEvent::rewardedSuccess);
-        a.isRewardedVisible = false;
+        a.PublishThenSet(AdsPlatformEvent::rewardedSuccess, a.isRewardedVisible, false);
       }));
   plugin.SetRewardedVideoClicked(
       Handler([](AppodealAds& a) { a.LogMessage("[APDEngine] [Callback] OnRewardedVideoClicked()."); }));
@@ -137,7 +139,12 @@ void AppodealAds::InvokeBannerExtern() {
   if (plugin.IsLoaded(adnetwork::AdType::Banner)) plugin.Show(adnetwork::ShowStyle::BannerBottom);
 }
 
-void AppodealAds::DisableBannerExtern() { plugin.Hide(adnetwork::AdType::Banner); }
+// The plugin reports no hide, so the flag is cleared here; left set, every later InvokeBanner
+// would be refused as "already visible".
+void AppodealAds::DisableBannerExtern() {
+  plugin.Hide(adnetwork::AdType::Banner);
+  isBannerVisible = false;
+}
 
 void AppodealAds::InvokeInterstitialExtern() {
   if (plugin.IsLoaded(adnetwork::AdType::Interstitial)) plugin.Show(adnetwork::ShowStyle::Interstitial);

@@ -3,7 +3,9 @@
 // records and AdsPlatformEvent records; every request rule lives in AdsWrapper.
 //
 // Each callback logs, then publishes, then updates its visibility flag, so while an event is
-// being handled the flag still shows the state before it.
+// being handled the flag still shows the state before it. The flag follows the callback even
+// when a handler of the event fails; the failure itself goes on to the plugin.
+// The plugin reports no hide: DisableBanner clears the banner's flag itself.
 #pragma once
 
 #include <adnetwork/AdNetwork.h>
@@ -42,6 +44,8 @@ class AppodealAds final : public AdsWrapper {
  private:
   // Chooses the key, registers the handlers around the plugin's initialisation.
   void ConnectService();
+  // Publishes `record`, then sets `flag` to `value` whether or not a handler of it throws.
+  void PublishThenSet(const AdsPlatformEvent& record, bool& flag, bool value);
   // A handler that reaches this provider while it exists, and does nothing after.
   template <class... Args, class F>
   auto Handler(F body);
