@@ -1,5 +1,5 @@
 // The dynamics world: contacts as begin/stay/end, swept collision of fast bodies, bodies that
-// follow or write transforms, filtering and joints.
+// follow or write transforms, filtering, ray and sphere casts, and joints.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -205,6 +205,101 @@ TEST_F(PhysicsFixture, SharedCollisionGroupNeverCollidesAndRaycastsCanSkip) {
   EXPECT_EQ(past->object, floor);
   EXPECT_NEAR(past->point.y, 0.5f, 1e-3f);
   EXPECT_NEAR(past->distance, 2.5f, 1e-3f);
+}
+
+// Sphere casts through one small static scene: the ground plane, a crate, a ball and a thin post.
+struct Sweep {
+  const char* name;
+  Vec3 from, to;
+  float radius;
+  const char* hits;  // nullptr: nothing
+  float distance;
+  Vec3 normal;
+};
+
+class SphereCasts : public PhysicsFixture, public ::testing::WithParamInterface<Sweep> {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Ground();
+    StaticBox("Crate", {3, 0.5f, 0}, {1, 1, 1});
+    Make("Ball", {-3, 1, 0})->AddComponent<engine::SphereCollider>().radius = 0.5f;
+    StaticBox("Post", {0, 1, 3}, {0.1f, 2, 0.1f});
+    Steps(1);
+  }
+};
+
+TEST_P(SphereCasts, StopWhereTheSphereFirstTouches) {
+  const Sweep& c = GetParam();
+  auto hit = World().SphereCast(c.from, c.to, c.radius);
+  if (!c.hits) {
+    EXPECT_FALSE(hit) << hit->object->Name();
+    return;
+  }
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object->Name(), c.hits);
+  EXPECT_NEAR(hit->distance, c.distance, 5e-3f);  // boxes keep Bullet's rounded margin at edges
+  EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-2f);
+  EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-2f);
+  EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-2f);
+  // The sphere rests touching the surface: the contact is one radius from its centre.
+  Vec3 centre = c.from + engine::Normalize(c.to - c.from) * hit->distance;
+  EXPECT_NEAR(engine::Length(hit->point - centre), c.radius, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SphereCasts,
+    ::testing::Values(Sweep{"DownOntoThePlane", {0, 3, -3}, {0, -3, -3}, 0.25f, "Ground", 2.75f, {0, 1, 0}},
+                      Sweep{"DownOntoABox", {3, 3, 0}, {3, -3, 0}, 0.25f, "Crate", 1.75f, {0, 1, 0}},
+                      Sweep{"SidewaysIntoABox", {0, 0.5f, 0}, {6, 0.5f, 0}, 0.25f, "Crate", 2.25f, {-1, 0, 0}},
+                      Sweep{"IntoASphere", {0, 1, 0}, {-6, 1, 0}, 0.25f, "Ball", 2.25f, {1, 0, 0}},
+                      // A ray along the same line passes the post 0.15 m to its side.
+                      Sweep{"AnEdgeARayWouldMiss", {0.2f, 1, 0}, {0.2f, 1, 6}, 0.25f, "Post", 2.75f, {0.6f, 0, -0.8f}},
+                      Sweep{"RadiusZeroIsARay", {0, 3, -3}, {0, -3, -3}, 0, "Ground", 3, {0, 1, 0}},
+                      Sweep{"StopsShortOfTheGround", {0, 3, -3}, {0, 0.3f, -3}, 0.25f, nullptr, 0, {}},
+                      Sweep{"NoLength", {0, 0.1f, -3}, {0, 0.1f, -3}, 0.25f, nullptr, 0, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SphereCasts, TheRayOfTheEdgeCaseMisses) { EXPECT_FALSE(World().Raycast({0.2f, 1, 0}, {0.2f, 1, 6})); }
+
+TEST_F(PhysicsFixture, SphereCastsSkipFilteredBodiesAndBodiesWithoutColliders) {
+  Ground();
+  auto* crate = StaticBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  Make("Empty", {0, 2, 0})->AddComponent<engine::RigidBody>().isKinematic = true;  // no surface
+  Steps(1);
+  auto onCrate = World().SphereCast({0, 4, 0}, {0, -1, 0}, 0.2f);
+  ASSERT_TRUE(onCrate);
+  EXPECT_EQ(onCrate->object, crate);
+  auto onGround =
+      World().SphereCast({0, 4, 0}, {0, -1, 0}, 0.2f, [&](const engine::GameObject& o) { return &o == crate; });
+  ASSERT_TRUE(onGround);
+  EXPECT_EQ(onGround->object->Name(), "Ground");
+  EXPECT_NEAR(onGround->distance, 3.8f, 2e-3f);
+}
+
+TEST_F(PhysicsFixture, ASphereStartingInABodyMeetsItOnlyWhenMovingDeeper) {
+  StaticBox("Wall", {0, 1, 0}, {2, 2, 0.2f});
+  Steps(1);
+  // The sphere's centre 0.05 m in front of the wall: leaving it and moving along it are free.
+  EXPECT_FALSE(World().SphereCast({0, 1, 0.15f}, {0, 1, 4}, 0.25f));
+  EXPECT_FALSE(World().SphereCast({0, 1, 0.15f}, {0.8f, 1, 0.15f}, 0.25f));
+  auto into = World().SphereCast({0, 1, 0.15f}, {0, 1, -4}, 0.25f);
+  ASSERT_TRUE(into);
+  EXPECT_EQ(into->object->Name(), "Wall");
+  EXPECT_NEAR(into->distance, 0, 1e-3f);
+}
+
+TEST_F(PhysicsFixture, QueriesSeeCollidersAddedSinceTheLastStep) {
+  eng->SetTimeScale(0);  // a frozen scene: no steps at all
+  Steps(3);
+  auto* crate = StaticBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  auto ray = World().Raycast({0, 4, 0}, {0, -1, 0});
+  ASSERT_TRUE(ray);
+  EXPECT_EQ(ray->object, crate);
+  auto sphere = World().SphereCast({0, 4, 0}, {0, -1, 0}, 0.2f);
+  ASSERT_TRUE(sphere);
+  EXPECT_EQ(sphere->object, crate);
+  EXPECT_EQ(World().Steps(), 0u);
 }
 
 // A bar hanging from a fixed one under gravity and a shove, measured against its joint limit.

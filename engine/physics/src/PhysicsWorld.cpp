@@ -111,6 +111,15 @@ struct JointRecord {
 
 BodyRecord* RecordOf(const btCollisionObject* o) { return o ? static_cast<BodyRecord*>(o->getUserPointer()) : nullptr; }
 
+// What rays and sweeps may hit: not a rigid body without colliders (it has no surface), nor what
+// the caller's filter skips.
+bool QueryCanHit(const btBroadphaseProxy* proxy, const RaycastFilter& skip) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+  const BodyRecord* r = RecordOf(o);
+  return !(r && skip && skip(*r->object));
+}
+
 // Objects in the same non-zero group never become a broadphase pair.
 struct GroupFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -291,6 +300,11 @@ struct PhysicsWorld::Impl {
       rb->body_ = body;
       rb->ApplySettings();
     }
+  }
+
+  // Builds what changed since the last step now; a step does it first anyway.
+  void SyncPending() {
+    while (!dirty.empty()) Sync(*dirty.front());
   }
 
   void BuildShape(BodyRecord& r, const std::vector<ShapeSpec>& specs) {
@@ -524,7 +538,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(double dt) {
   Impl& m = *impl_;
-  while (!m.dirty.empty()) m.Sync(*m.dirty.front());
+  m.SyncPending();
   m.ConnectJoints();
   m.FollowTransforms();
   m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
@@ -556,18 +570,43 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 from, Vec3 to, const Raycas
     Callback(const btVector3& a, const btVector3& b, const RaycastFilter& s)
         : ClosestRayResultCallback(a, b), skip(s) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
-      const BodyRecord* r = RecordOf(o);
-      return !(r && skip && skip(*r->object));
+      return ClosestRayResultCallback::needsCollision(proxy) && QueryCanHit(proxy, skip);
     }
     const RaycastFilter& skip;
   };
   Callback cb(ToBt(from), ToBt(to), skip);
+  impl_->SyncPending();
   impl_->world.rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hasHit()) return std::nullopt;
   const BodyRecord* r = RecordOf(cb.m_collisionObject);
+  if (!r) return std::nullopt;
+  RaycastHit hit;
+  hit.object = r->object;
+  hit.point = FromBt(cb.m_hitPointWorld);
+  hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
+  hit.distance = Length(to - from) * cb.m_closestHitFraction;
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius, const RaycastFilter& skip) const {
+  if (radius <= 0) return Raycast(from, to, skip);
+  struct Callback : btCollisionWorld::ClosestConvexResultCallback {
+    Callback(const btVector3& a, const btVector3& b, const RaycastFilter& s)
+        : ClosestConvexResultCallback(a, b), skip(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return ClosestConvexResultCallback::needsCollision(proxy) && QueryCanHit(proxy, skip);
+    }
+    const RaycastFilter& skip;
+  };
+  const btVector3 a = ToBt(from), b = ToBt(to);
+  if (a == b) return std::nullopt;  // a sweep needs a direction
+  btSphereShape sphere(radius);
+  Callback cb(a, b, skip);
+  impl_->SyncPending();
+  btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
+  impl_->world.convexSweepTest(&sphere, start, end, cb, 0);
+  if (!cb.hasHit()) return std::nullopt;
+  const BodyRecord* r = RecordOf(cb.m_hitCollisionObject);
   if (!r) return std::nullopt;
   RaycastHit hit;
   hit.object = r->object;

@@ -2,14 +2,65 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace ragdoll {
 
 using engine::Vec3;
 
+namespace {
+
+// What the camera looks through: the target with what hangs below it or shares its collision
+// group (its ragdoll limbs), and every body physics moves.
+bool LookedThrough(const engine::GameObject& o, const engine::GameObject* target, std::uint32_t group,
+                   const engine::PhysicsWorld& world) {
+  for (const engine::GameObject* p = &o; p; p = p->Parent())
+    if (p == target) return true;
+  if (group != 0 && world.CollisionGroup(o) == group) return true;
+  const auto* body = o.GetComponent<engine::RigidBody>();
+  return body && body->Enabled() && !body->isKinematic && body->mass > 0;
+}
+
+}  // namespace
+
 void FollowCamera::Start() { LateUpdate(); }
+
+float FollowCamera::ProbeRadius() const {
+  float reach = 0;
+  if (const auto* cam = Object().GetComponent<engine::Camera>()) {
+    const engine::Screen& screen = GetEngine().Screen();
+    const float aspect =
+        screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
+    const float t = std::tan(cam->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    // From the eye to a corner of the near plane.
+    reach = cam->nearPlane * std::sqrt(1 + t * t * (1 + aspect * aspect));
+  }
+  return reach + std::max(clearance, 0.0f);
+}
+
+float FollowCamera::FreeDistance(Vec3 back, float radius) const {
+  float d = std::max(distance, 0.0f);
+  if (avoidObstacles && d > 0) {
+    if (auto* world = GetEngine().FindService<engine::PhysicsWorld>()) {
+      const engine::GameObject* t = target.Get();
+      const std::uint32_t group = t ? world->CollisionGroup(*t) : 0;
+      auto hit = world->SphereCast(focus_, focus_ + back * d, radius,
+                                   [&](const engine::GameObject& o) { return LookedThrough(o, t, group, *world); });
+      if (hit) d = hit->distance;
+    }
+  }
+  // The floor holds even where no body says so (a scene without a ground collider, or the sweep
+  // switched off): stay on the line of sight, only nearer.
+  const float lowest = floorHeight + radius;
+  if (back.y < 0 && focus_.y + back.y * d < lowest) d = std::clamp((focus_.y - lowest) / -back.y, 0.0f, d);
+  return d;
+}
 
 void FollowCamera::LateUpdate() {
   engine::Engine& e = GetEngine();
@@ -35,9 +86,16 @@ void FollowCamera::LateUpdate() {
   }
   hasFocus_ = true;
   engine::Quat view = engine::FromEulerDegrees({pitch, yaw, 0});
+  const Vec3 back = -engine::Rotate(view, {0, 0, 1});
+  const float radius = ProbeRadius();
+  currentDistance_ = FreeDistance(back, radius);
+  Vec3 at = focus_ + back * currentDistance_;
+  // A look-at point itself under the floor line (a target that fell below it) lifts the camera off
+  // the line of sight.
+  at.y = std::max(at.y, floorHeight + radius);
   engine::Transform& me = GetTransform();
   me.SetRotation(view);
-  me.SetPosition(focus_ - engine::Rotate(view, {0, 0, 1}) * distance);
+  me.SetPosition(at);
 }
 
 }  // namespace ragdoll

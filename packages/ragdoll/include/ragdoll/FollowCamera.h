@@ -1,6 +1,13 @@
 // FollowCamera: keeps its object (the camera) behind and above a target and orbits it.
 // Desktop: the mouse turns the view while the cursor is locked or `orbitButton` is held;
 // mobile (`isMobile`, set by the game on phones): dragging on the look pad turns it.
+//
+// The camera never goes into the ground or an obstacle: a sphere is cast from the look-at point
+// back to where the camera wants to be, and the camera stops where the sphere first touches a
+// body. The sphere holds the whole near plane of the object's Camera plus `clearance`, so the
+// near plane never cuts a surface either. Bodies moved by physics (characters, ragdoll limbs,
+// projectiles) and the target's own body and limbs are looked through: the camera would jump at
+// each one that passes. Below `floorHeight` the camera never goes, even where no body was hit.
 #pragma once
 
 #include "engine/Component.h"
@@ -15,7 +22,7 @@ class FollowCamera : public engine::Component {
   engine::GameObjectRef target;
   bool isMobile = false;                          // the look pad instead of the mouse
   engine::ComponentRef<OnScreenLookPad> lookPad;  // read in mobile mode
-  float distance = 4.5f;                          // from the look-at point
+  float distance = 4.5f;                          // from the look-at point, when nothing is in the way
   float height = 1.4f;                            // of the look-at point above the target's origin
   float yaw = 0;                                  // degrees about +y; 0 looks along +z
   float pitch = 15;                               // degrees; positive looks down
@@ -24,13 +31,26 @@ class FollowCamera : public engine::Component {
   float lookPadSensitivity = 0.25f;  // degrees per pixel
   int orbitButton = 1;               // mouse button that orbits while held; -1 none
   float followSharpness = 0;         // 0 snaps to the target; higher values ease in (per second)
+  bool avoidObstacles = true;        // pull in before bodies between the look-at point and the camera
+  float clearance = 0.05f;           // metres kept between the near plane's corners and any surface
+  float floorHeight = 0;             // world height of the lowest ground
 
   void Start() override;
   void LateUpdate() override;
 
+  // The distance from the look-at point this frame: `distance`, or less where something was in
+  // the way.
+  float CurrentDistance() const { return currentDistance_; }
+  // The radius of the sphere kept free around the camera: it holds the object's Camera's near
+  // plane at the screen's aspect, plus `clearance`.
+  float ProbeRadius() const;
+
  private:
+  float FreeDistance(engine::Vec3 back, float radius) const;
+
   engine::Vec3 focus_;
   bool hasFocus_ = false;
+  float currentDistance_ = 0;
 };
 
 }  // namespace ragdoll

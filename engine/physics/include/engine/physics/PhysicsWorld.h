@@ -5,7 +5,7 @@
 //                 then report contacts
 //   Contacts      begin (once per pair), stay (every step while touching), end (once), sent to
 //                 the enabled components of both objects; see Component::OnContact*
-//   Queries       Raycast, Touching
+//   Queries       Raycast, SphereCast, Touching
 //   Filtering     collision groups: objects that share a group never collide with each other
 //   Joints        cone-twist and hinge joints between two bodies
 //
@@ -33,7 +33,7 @@ struct RaycastHit {
   float distance = 0;
 };
 
-// Objects for which a raycast passes through; empty: nothing is skipped.
+// Objects for which a raycast or a sphere cast passes through; empty: nothing is skipped.
 using RaycastFilter = std::function<bool(const GameObject&)>;
 
 enum class JointType { ConeTwist, Hinge };
@@ -69,9 +69,16 @@ class PhysicsWorld : public Service {
   void SetGravity(Vec3 gravity);
   Vec3 Gravity() const;
 
-  // [SECTION] Queries
+  // [SECTION] Queries. Rays and sphere casts also see the colliders added or changed since the
+  // last step (a frozen scene is never stepped, and its camera still looks around in it).
   // The closest body hit on the segment from `from` to `to`.
   std::optional<RaycastHit> Raycast(Vec3 from, Vec3 to, const RaycastFilter& skip = {}) const;
+  // The first body a sphere of `radius` meets when its centre moves from `from` to `to`: `distance`
+  // is how far the centre got (it rests there touching the body), `point` and `normal` are the
+  // contact's on the body's surface. A body the sphere already overlaps at `from` is met at
+  // distance 0 when the sphere moves deeper into it, and not at all when it moves out or along.
+  // A radius of 0 is a raycast.
+  std::optional<RaycastHit> SphereCast(Vec3 from, Vec3 to, float radius, const RaycastFilter& skip = {}) const;
   // The two objects touched at the end of the last step.
   bool Touching(const GameObject& a, const GameObject& b) const;
   std::size_t TouchingPairs() const;
