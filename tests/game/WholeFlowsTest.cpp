@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sqlite3.h>
+
 #include "GameFixture.h"
 #include "_Scripts/CollisionHit.h"
 #include "_Scripts/LoadLevel.h"
@@ -238,6 +240,61 @@ TEST_F(WholeFlows, AnOverlayPopupOverTheStartControlKeepsItsClick) {
   Frames(5);
   EXPECT_FALSE(Get<game::Quest>("Game").started) << "the popup's Close also pressed the start control";
   EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+}
+
+// [SECTION] A store that cannot write never cuts a flow short
+
+// Makes every write to the data folder's store fail the way a full disk does, until dropped,
+// through a second connection: the engine's own store sees a real write error.
+class FailingWrites {
+ public:
+  explicit FailingWrites(const std::filesystem::path& folder) {
+    sqlite3_open((folder / "store.sqlite3").c_str(), &db_);
+    Exec("CREATE TRIGGER fail_writes BEFORE INSERT ON entries BEGIN SELECT RAISE(ABORT, 'disk is full'); END;");
+  }
+  ~FailingWrites() {
+    Exec("DROP TRIGGER IF EXISTS fail_writes;");
+    sqlite3_close(db_);
+  }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
+
+ private:
+  void Exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(WholeFlows, AFailedFlushInTheWinIsLoggedAndTheProgressStaysQueued) {
+  OpenAndStart();
+  {
+    FailingWrites full(dataDir);
+    ASSERT_TRUE(PlayToOutcome(true));
+    EXPECT_TRUE(Shown("Canvas/Win Panel")) << "the win stopped at its flush";
+    EXPECT_EQ(engine->TimeScale(), 0.0) << "the steps after the flush did not run";
+    EXPECT_EQ(engine->Audio().Listener().volume, 0.0f);
+    EXPECT_TRUE(Count("disk is full") > 0) << "the failed write was not reported";
+    EXPECT_EQ(StoreOnDisk()->GetInt("Level1", 0), 0);
+    EXPECT_EQ(engine->Store().GetInt("Level1", 0), 1) << "the level's progress was dropped";
+  }
+  Seconds(1);  // the engine's next flush
+  EXPECT_EQ(StoreOnDisk()->GetInt("Level1", 0), 1);
+  EXPECT_EQ(StoreOnDisk()->GetInt("vk", 0), 1);
+}
+
+TEST_F(WholeFlows, AFailedFlushOnTheMenuStillUpdatesTheLevelButtons) {
+  Open("Menu");
+  Frames(2);
+  engine->Store().SetInt("Level1", 1);
+  engine->FlushStore();
+  {
+    FailingWrites full(dataDir);
+    Click("Canvas/Reset Button");
+    EXPECT_FALSE(Get<engine::UiButton>("Canvas/Level Buttons/Level 2 Button").interactable);
+    EXPECT_TRUE(Count("disk is full") > 0);
+  }
+  Seconds(1);
+  EXPECT_EQ(StoreOnDisk()->GetInt("Level1", -1), 0);
+  EXPECT_EQ(StoreOnDisk()->GetInt("Level0", -1), 1);
 }
 
 // [SECTION] The level's end is logged in every mode

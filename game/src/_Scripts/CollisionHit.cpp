@@ -19,6 +19,10 @@ void CollisionHit::Start() {
 }
 
 void CollisionHit::ReportEnd(const char* outcome) {
+  // Every contact starts a sequence of its own (a ragdoll has many limbs): the first to end
+  // ends the level.
+  if (endReported_) return;
+  endReported_ = true;
   // The level opens frozen, so game time since the scene loaded is the time since its start.
   auto& e = GetEngine();
   char line[160];

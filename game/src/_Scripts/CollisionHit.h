@@ -32,7 +32,8 @@ class CollisionHit : public engine::Component {
  private:
   engine::Routine Win();
   engine::Routine Lose();
-  void ReportEnd(const char* outcome);  // "Level3 won after 10.05 s of game time."
+  void ReportEnd(const char* outcome);  // "Level3 won after 10.05 s of game time.", once
+  bool endReported_ = false;
   engine::ComponentRef<CursorControll> cursorControll_;
 };
 
