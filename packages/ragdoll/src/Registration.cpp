@@ -61,7 +61,10 @@ void RegisterRagdollComponents() {
       .Field("mouseSensitivity", &FollowCamera::mouseSensitivity)
       .Field("lookPadSensitivity", &FollowCamera::lookPadSensitivity)
       .Field("orbitButton", &FollowCamera::orbitButton)
-      .Field("followSharpness", &FollowCamera::followSharpness);
+      .Field("followSharpness", &FollowCamera::followSharpness)
+      .Field("avoidObstacles", &FollowCamera::avoidObstacles)
+      .Field("clearance", &FollowCamera::clearance)
+      .Field("floorHeight", &FollowCamera::floorHeight);
   auto joystick = r.Register<OnScreenJoystick>("OnScreenJoystick");
   ImageFields(joystick);
   joystick.Field("handleRange", &OnScreenJoystick::handleRange)
