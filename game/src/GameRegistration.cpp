@@ -1,5 +1,6 @@
 #include "GameRegistration.h"
 
+#include "_Scripts/LocalizationSetting.h"
 #include "autoplay/AutoPlayer.h"
 #include "demo/DemoLog.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +18,9 @@ void RegisterAllComponents() {
   RegisterDemoComponents(r);
   RegisterScriptComponents(r);
   RegisterAutoPlayer(r);
+  // Every run starts with its texts in the display language, also one that opens on a level
+  // (--scene) instead of the start-up scene.
+  localization::Localizer::Instance().SetLanguageSource(DisplayLanguageName);
 }
 
 }  // namespace game

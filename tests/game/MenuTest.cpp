@@ -164,5 +164,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuSocialButtons,
                                            SocialCase{"VKontakte", tarsa::PlatformType::Web_VKontakte, true}),
                          [](const auto& info) { return info.param.name; });
 
+TEST_F(Menu, TheShareButtonSharesTheGameThroughTheSdk) {
+  SetPlatformOverride(tarsa::PlatformType::Web_VKontakte);
+  Open("Menu");
+  Frames(1);
+  ASSERT_TRUE(Shown("Canvas/Social Buttons"));
+  log.Clear();
+  Click("Canvas/Social Buttons/Share Button");
+  EXPECT_TRUE(log.Contains("DecoySocials: ShareThisGame called.")) << ::testing::PrintToString(log.Texts());
+  EXPECT_TRUE(engine->App().openedUrls.empty()) << "sharing opened " << engine->App().openedUrls.front();
+}
+
 }  // namespace
 }  // namespace gametest

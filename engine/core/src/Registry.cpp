@@ -262,7 +262,9 @@ void RegisterCoreComponents() {
       .Field("fontSize", &UiText::fontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
-      .Field("font", &UiText::font);
+      .Field("font", &UiText::font)
+      .Field("bestFit", &UiText::bestFit)
+      .Field("minFontSize", &UiText::minFontSize);
   auto button = r.Register<UiButton>("UiButton");
   UiElementFields(button);
   button.Field("interactable", &UiButton::interactable)
@@ -271,6 +273,8 @@ void RegisterCoreComponents() {
       .Field("pressedColor", &UiButton::pressedColor)
       .Field("disabledColor", &UiButton::disabledColor)
       .Field("label", &UiButton::label)
+      .Field("labelFontSize", &UiButton::labelFontSize)
+      .Field("labelMinFontSize", &UiButton::labelMinFontSize)
       .Field("onClick", &UiButton::onClick)
       .Method("Click", &UiButton::Click);
   auto trigger = r.Register<UiPointerTrigger>("UiPointerTrigger");

@@ -117,16 +117,14 @@ void RetainedUi::Paint() {
       gui.Image(rect, m, disabled);
     } else if (auto* text = dynamic_cast<UiText*>(e)) {
       GuiStyle style;
-      Canvas* canvas = text->FindCanvas();
-      style.fontSize = text->fontSize * (canvas ? canvas->ScaleFactor() : 1.0f);
+      style.fontSize = text->DrawnFontSize();
       style.textColor = text->color;
       style.alignment = text->alignment;
       style.font = text->font;
       gui.Text(rect, text->text, style);
     } else if (auto* button = dynamic_cast<UiButton*>(e); button && !button->label.empty()) {
       GuiStyle style;
-      Canvas* canvas = button->FindCanvas();
-      style.fontSize = 40 * (canvas ? canvas->ScaleFactor() : 1.0f);
+      style.fontSize = button->LabelFontSize();
       style.textColor = {0.1f, 0.1f, 0.1f, 1};
       gui.Text(rect, button->label, style);
     }

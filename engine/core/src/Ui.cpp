@@ -1,8 +1,10 @@
 #include "engine/Ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/TextMetrics.h"
 
 namespace engine {
 
@@ -39,6 +41,41 @@ Rect UiElement::ScreenRect() const {
   float x1 = parent.x + parent.width * anchorMax.x + offsetMax.x * scale;
   float y1 = parent.y + parent.height * anchorMax.y + offsetMax.y * scale;
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float FittedFontSize::Get(const std::string& text, const std::string& font, float size, float minSize,
+                          Rect rect) const {
+  // Text keeps clear of the sides by a tenth of the shorter side, so a label never touches the
+  // edge of its button, and the desktop's rounding of glyph advances has room to spare.
+  float inset = 0.1f * std::max(0.0f, std::min(rect.width, rect.height));
+  Vec2 room{std::max(0.0f, rect.width - 2 * inset), std::max(0.0f, rect.height)};
+  if (text != text_ || font != font_ || size != size_ || minSize != minSize_ || !(room == room_)) {
+    text_ = text;
+    font_ = font;
+    size_ = size;
+    minSize_ = minSize;
+    room_ = room;
+    result_ = FitFontSize(text, size, minSize, room, true, font);
+  }
+  return result_;
+}
+
+namespace {
+float CanvasScale(const UiElement& e) {
+  Canvas* canvas = e.FindCanvas();
+  return canvas ? canvas->ScaleFactor() : 1.0f;
+}
+}  // namespace
+
+float UiText::DrawnFontSize() const {
+  float scale = CanvasScale(*this);
+  if (!bestFit) return fontSize * scale;
+  return fitted_.Get(text, font, fontSize * scale, minFontSize * scale, ScreenRect());
+}
+
+float UiButton::LabelFontSize() const {
+  float scale = CanvasScale(*this);
+  return fitted_.Get(label, {}, labelFontSize * scale, labelMinFontSize * scale, ScreenRect());
 }
 
 void UiButton::Click() {

@@ -5,12 +5,16 @@
 
 namespace game {
 
-void LocalizationSetting::Start() {
+std::string DisplayLanguageName() {
+  if (!tarsa::TarsaSDK::IsInitialized()) return "English";
   tarsa::LanguageType language = tarsa::TarsaSDK::Language()->Current();
-  const char* name = language == tarsa::LanguageType::Russian   ? "Russian"
-                     : language == tarsa::LanguageType::Turkish ? "Turkish"
-                                                                : "English";
-  localization::Localizer::Instance().SetLanguage(name);
+  return language == tarsa::LanguageType::Russian   ? "Russian"
+         : language == tarsa::LanguageType::Turkish ? "Turkish"
+                                                    : "English";
+}
+
+void LocalizationSetting::Start() {
+  localization::Localizer::Instance().SetLanguage(DisplayLanguageName());
   GetEngine().LoadScene("Menu");
 }
 

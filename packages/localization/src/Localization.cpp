@@ -64,7 +64,20 @@ const Table& Localizer::EnsureTable() {
   return table_;
 }
 
+void Localizer::FollowRun() {
+  engine::Engine* e = engine::Engine::CurrentOrNull();
+  if (!e || e->Serial() == run_) return;
+  run_ = e->Serial();
+  if (source_) SetLanguage(source_());
+}
+
+const std::string& Localizer::Language() {
+  FollowRun();
+  return language_;
+}
+
 void Localizer::SetLanguage(const std::string& name) {
+  if (engine::Engine* e = engine::Engine::CurrentOrNull()) run_ = e->Serial();  // this run has chosen
   const Table& t = EnsureTable();
   if (t.HasLanguage(name) || t.Languages().empty()) {
     language_ = name;
@@ -76,12 +89,16 @@ void Localizer::SetLanguage(const std::string& name) {
     for (LocalizedText* text : e->FindComponents<LocalizedText>(true)) text->Apply();
 }
 
-std::string Localizer::Get(const std::string& key) { return EnsureTable().Get(key, language_); }
+std::string Localizer::Get(const std::string& key) {
+  FollowRun();
+  return EnsureTable().Get(key, language_);
+}
 
 void Localizer::Reset() {
   table_ = {};
   loaded_ = false;
   language_ = "English";
+  run_ = 0;
 }
 
 void LocalizedText::Apply() {

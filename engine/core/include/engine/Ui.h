@@ -7,6 +7,10 @@
 // offsetMin (left, top) and offsetMax (right, bottom) are added to the anchored corners, in
 // reference pixels, multiplied by the canvas scale. The first UI element of an object carries
 // its layout: a button beside an image takes the image's rectangle.
+//
+// Texts shrink to fit: a UiText (and a button's label) is drawn at its font size on the canvas'
+// scale, or smaller, down to its minimum, when the text would not fit its rectangle at that size.
+// The widths come from the desktop's fonts (engine/TextMetrics.h), headless too.
 #pragma once
 
 #include <functional>
@@ -45,6 +49,18 @@ class UiImage : public UiElement {
   float rotation = 0;  // degrees
 };
 
+// The size a text is drawn at in a rectangle, remembered while text, sizes and room stay the same.
+class FittedFontSize {
+ public:
+  // `size` and `minSize` in screen pixels; the text wraps inside `rect`, clear of its sides.
+  float Get(const std::string& text, const std::string& font, float size, float minSize, Rect rect) const;
+
+ private:
+  mutable std::string text_, font_;
+  mutable float size_ = -1, minSize_ = -1, result_ = 0;
+  mutable Vec2 room_;
+};
+
 class UiText : public UiElement {
  public:
   std::string text;
@@ -52,7 +68,14 @@ class UiText : public UiElement {
   Color color{1, 1, 1, 1};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   std::string font;
+  bool bestFit = true;     // shrink below fontSize when the text does not fit the rectangle
+  float minFontSize = 16;  // reference pixels; best fit goes no smaller
   UiText() { raycastTarget = false; }
+  // The size the text is drawn at, in screen pixels: fontSize on the canvas' scale, fitted.
+  float DrawnFontSize() const;
+
+ private:
+  FittedFontSize fitted_;
 };
 
 struct PointerEventData {
@@ -68,15 +91,22 @@ class UiButton : public UiElement {
   Color pressedColor{0.75f, 0.75f, 0.75f, 1};
   Color disabledColor{0.6f, 0.6f, 0.6f, 0.55f};
   std::string label;             // drawn on the button when no child text does it
+  float labelFontSize = 40;      // reference pixels
+  float labelMinFontSize = 16;   // reference pixels; the label shrinks to fit down to this
   std::vector<Binding> onClick;  // from scene data
   std::vector<std::function<void()>> listeners;
 
   void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
   void Click();  // what the dispatcher calls: scene bindings, then listeners
   Color CurrentColor() const;
+  // The size the label is drawn at, in screen pixels: labelFontSize on the canvas' scale, fitted.
+  float LabelFontSize() const;
 
   bool hovered = false;
   bool pressed = false;
+
+ private:
+  FittedFontSize fitted_;
 };
 
 enum class PointerTriggerType { PointerDown, PointerUp };

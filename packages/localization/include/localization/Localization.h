@@ -3,10 +3,17 @@
 // current language. SetLanguage("Russian") switches every component at once, including those on
 // inactive objects and those created later.
 //
+// Each run (one engine's life) starts in the language its source names: the first text looked up
+// in a run asks the source, unless SetLanguage chose a language in that run already. So a run that
+// opens on any scene shows its texts in the display language, not only one that passes through a
+// scene that sets it. Without a source a run keeps the language it inherits (English at first).
+//
 // Table format: {"languages": ["English", "Russian", "Turkish"],
 //                "texts": {"play": ["Play", "Играть", "Oyna"], ...}}
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,15 +46,21 @@ class Localizer {
   // Sets the current language by name and updates every LocalizedText. An unknown name falls
   // back to the table's first language (English) and says so in the log.
   void SetLanguage(const std::string& name);
-  const std::string& Language() const { return language_; }
+  const std::string& Language();
   std::string Get(const std::string& key);
+  // Where a run's language comes from (a language name; the game asks its services). Called at
+  // most once per run, when it starts looking texts up.
+  void SetLanguageSource(std::function<std::string()> source) { source_ = std::move(source); }
   void Reset();  // forget the table and language (tests)
 
  private:
   const Table& EnsureTable();
+  void FollowRun();  // a new run takes its language from the source
   Table table_;
   bool loaded_ = false;
   std::string language_ = "English";
+  std::function<std::string()> source_;
+  std::uint64_t run_ = 0;  // the engine whose language is set (Engine::Serial, 0: none yet)
 };
 
 // Puts the text of `key` in the current language into the UiText on the same object.
