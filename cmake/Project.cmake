@@ -8,6 +8,39 @@ if(STRAYBULLET_SANITIZE)
   target_compile_options(project_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(STRAYBULLET_FUZZ)
+  # Coverage for libFuzzer on every target of the project; fuzz/ links the fuzzer's runtime.
+  target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
+# libc++ for every target of the tree, third-party sources built here included. Libraries that
+# come built on libstdc++ still link when no standard-library type crosses their interface (Bullet,
+# SDL2, the C libraries); GoogleTest's does not, so it is built from its sources below.
+if(STRAYBULLET_LIBCXX)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "STRAYBULLET_LIBCXX needs clang (CXX=clang++)")
+  endif()
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-stdlib=libc++>)
+  add_link_options(-stdlib=libc++)
+endif()
+
+# GoogleTest as GTest::gtest and GTest::gtest_main: Debian's build, or on libc++ one made from
+# the sources Debian ships in /usr/src/googletest (its C++ interface takes std::string, so a
+# libstdc++ build cannot link into a libc++ program).
+set(STRAYBULLET_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, for builds on libc++")
+macro(straybullet_find_gtest)
+  if(STRAYBULLET_LIBCXX)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${STRAYBULLET_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    if(NOT TARGET GTest::gtest)  # GoogleTest 1.11 and later name them so themselves
+      add_library(GTest::gtest ALIAS gtest)
+      add_library(GTest::gtest_main ALIAS gtest_main)
+    endif()
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endmacro()
 
 # Where the game's assets live; tests and benchmarks load the same scenes.
 set(STRAYBULLET_ASSETS_DIR ${CMAKE_SOURCE_DIR}/game/assets CACHE PATH "Asset folder")

@@ -48,6 +48,39 @@ void BM_TenThousandOneWaitSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandOneWaitSequences)->Unit(benchmark::kMillisecond);
 
+// Scripted input: n events due at the same moment (a long script replayed, or a test that
+// queues a burst), scheduled and then taken by one frame. Events per second stay flat from
+// 2,000 to 200,000 events: the cost per event does not grow with the queue.
+void BM_ScriptedEventsAtOneTime(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessBackend backend;
+  Engine engine(EngineConfig{"/nonexistent", "", false, ""});
+  engine.SetBackend(&backend);
+  for (auto _ : state) {
+    const double now = backend.Now();
+    for (int i = 0; i < n; ++i) backend.Schedule(now, [i](Input& in) { in.SetPointer({static_cast<float>(i), 0}); });
+    engine.RunFrame();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ScriptedEventsAtOneTime)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The same, scheduled latest first: the frame sorts them once (n log n) before taking them.
+void BM_ScriptedEventsOutOfOrder(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessBackend backend;
+  Engine engine(EngineConfig{"/nonexistent", "", false, ""});
+  engine.SetBackend(&backend);
+  for (auto _ : state) {
+    const double now = backend.Now();
+    for (int i = 0; i < n; ++i)
+      backend.Schedule(now - i * 1e-7, [i](Input& in) { in.SetPointer({static_cast<float>(i), 0}); });
+    engine.RunFrame();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ScriptedEventsOutOfOrder)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

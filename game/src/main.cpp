@@ -6,6 +6,7 @@
 
 #include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
@@ -27,9 +28,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<engine::OptionSpec> gameOptions = {
-      {"--autoplay[=idle]", "a built-in player plays every level from the menu (idle: it does nothing)"},
-      adnetwork::TestNetworkOption()};
+  std::vector<engine::OptionSpec> gameOptions = game::AutoplayOptions();
+  gameOptions.push_back(adnetwork::TestNetworkOption());
   engine::Options options;
   try {
     options = engine::ParseOptions(argc, argv, gameOptions);
@@ -47,10 +47,14 @@ int main(int argc, char** argv) {
   config.dataPath = options.dataDir.empty() ? engine::DefaultDataDir("straybullet") : options.dataDir;
   config.editor = options.editor;
   config.startScene = options.scene.empty() ? "Startup" : options.scene;
-  auto autoplay = options.extra.find("--autoplay");
-  if (autoplay != options.extra.end() && !autoplay->second.empty() && autoplay->second != "idle" &&
-      autoplay->second != "win")
-    return Fail("--autoplay takes no value or 'idle', got '" + autoplay->second + "'");
+  // Nobody reads the screen of a headless run: an error the game cannot get past ends it (exit 2).
+  config.quitOnError = options.headless;
+  std::optional<game::AutoplaySetup> autoplay;
+  try {
+    autoplay = game::ParseAutoplayOptions(options.extra);
+  } catch (const std::invalid_argument& e) {
+    return Fail(e.what());
+  }
   // The SDK starts by itself before the first scene loads.
   tarsa::Bootstrap::Install();
 
@@ -88,14 +92,17 @@ int main(int argc, char** argv) {
     engine.SetBackend(backend.get());
     // The local test ad network that stands in for the real service: ADNETWORK_TEST or --ads-test.
     engine.GetService<adnetwork::TestNetwork>().Configure(adnetwork::TestNetworkDef::FromEnvironment(&options));
-    if (autoplay != options.extra.end()) {
-      engine::GameObject* player = engine.CreateObject("AutoPlayer");
-      player->SetSurvivesSceneChange(true);
-      auto& ap = player->AddComponent<game::AutoPlayer>();
-      ap.mode = autoplay->second == "idle" ? game::AutoPlayer::Mode::Idle : game::AutoPlayer::Mode::Win;
-    }
-    // A bad start scene stops start-up here, before anything runs.
+    if (autoplay) game::AddAutoPlayer(engine, *autoplay);
+    // The SDK starts first (a start-up hook). A bad start scene stops start-up here, before
+    // anything runs.
     engine.LoadSceneNow(config.startScene);
+    if (!tarsa::TarsaSDK::IsInitialized()) {
+      // No scene of the game works without the SDK: say so, then end a headless run; a window
+      // shows it over the start-up scene, which stays where it is.
+      engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::Bootstrap::StartupFailure());
+      if (engine.QuitRequested()) return engine.ExitCode();
+      if (engine.ActiveSceneName() != "Startup") engine.LoadSceneNow("Startup");
+    }
     int code = engine.Run();
     engine.SetBackend(nullptr);
     return code;

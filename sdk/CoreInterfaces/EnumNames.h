@@ -20,9 +20,12 @@
 
 namespace tarsa {
 
+// One value of an enumeration and its name.
 template <class E>
 struct EnumEntry {
+  // The value.
   E value;
+  // Its name, as written in the enumeration.
   std::string_view name;
 };
 

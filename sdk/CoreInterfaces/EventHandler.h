@@ -46,6 +46,7 @@ class EventHandler {
     return h;
   }
 
+  // Calls the bound operation on its object.
   void operator()(Args... args) const { call_(args...); }
 
   // Same object and same operation.

@@ -14,6 +14,7 @@
 
 namespace tarsa {
 
+// Instances by the type they were registered under.
 class IDependencyContainer {
  public:
   virtual ~IDependencyContainer() = default;
@@ -33,7 +34,9 @@ class IDependencyContainer {
   }
 
  protected:
+  // Keeps `instance` under `type` (the implementation's side of Register).
   virtual void Store(std::type_index type, std::shared_ptr<void> instance) = 0;
+  // The instance under `type`, or throws (the implementation's side of Resolve).
   virtual std::shared_ptr<void> Lookup(std::type_index type) const = 0;
 };
 

@@ -31,10 +31,12 @@
 
 namespace tarsa {
 
+// A handler of event records of type T.
 template <class T>
 class ISubscriber {
  public:
   virtual ~ISubscriber() = default;
+  // Called inside Publish, on the publisher's thread (the main thread).
   virtual void OnEvent(const T& eventToHandle) = 0;
 };
 
@@ -98,6 +100,7 @@ class DeliveryScope {
 
 }  // namespace detail
 
+// The synchronous event bus: records by type, delivered inside Publish in subscription order.
 class IEventAggregator {
  public:
   virtual ~IEventAggregator() = default;
@@ -123,10 +126,12 @@ class IEventAggregator {
   // indexed with IndexList. Lists are never removed.
   virtual detail::SubscriberListBase& AddList(const detail::EventKey& key,
                                               std::unique_ptr<detail::SubscriberListBase> (*make)()) = 0;
+  // Makes the list of a type findable by Publish.
   void IndexList(const detail::EventKey& key, detail::SubscriberListBase* list) {
     if (bySlot_.size() <= key.slot) bySlot_.resize(key.slot + 1, nullptr);
     bySlot_[key.slot] = list;
   }
+  // Forgets every list (a bus being torn down).
   void ClearIndex() { bySlot_.clear(); }
 
  private:

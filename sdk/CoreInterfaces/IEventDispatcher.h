@@ -17,8 +17,10 @@
 
 namespace tarsa {
 
+// A running sequence, for StopSequence.
 using SequenceHandle = engine::SequenceHandle;
 
+// Engine callbacks and sequences for SDK modules.
 class IEventDispatcher {
  public:
   virtual ~IEventDispatcher() = default;
@@ -33,17 +35,29 @@ class IEventDispatcher {
   virtual void StopSequence(SequenceHandle handle) = 0;
 
   // [SECTION] Handler lists (removal takes out the last equal entry; absent: nothing happens)
+  // Called once, on the first frame.
   virtual void AddFirstFrame(EventHandler<> handler) = 0;
+  // Takes a first-frame handler out.
   virtual void RemoveFirstFrame(const EventHandler<>& handler) = 0;
+  // Called in every GUI pass, on the SDK's overlay layer.
   virtual void AddGuiPass(EventHandler<> handler) = 0;
+  // Takes a GUI-pass handler out.
   virtual void RemoveGuiPass(const EventHandler<>& handler) = 0;
+  // Called every frame after all per-frame work.
   virtual void AddLateFrame(EventHandler<> handler) = 0;
+  // Takes a late-frame handler out.
   virtual void RemoveLateFrame(const EventHandler<>& handler) = 0;
+  // Called when the application gains (true) or loses (false) focus.
   virtual void AddFocusChanged(EventHandler<bool> handler) = 0;
+  // Takes a focus handler out.
   virtual void RemoveFocusChanged(const EventHandler<bool>& handler) = 0;
+  // Called when the system suspends (true) or resumes (false) the application.
   virtual void AddPauseChanged(EventHandler<bool> handler) = 0;
+  // Takes a suspend handler out.
   virtual void RemovePauseChanged(const EventHandler<bool>& handler) = 0;
+  // Called once when the dispatcher's object is destroyed (shutdown).
   virtual void AddDestroyed(EventHandler<> handler) = 0;
+  // Takes a shutdown handler out.
   virtual void RemoveDestroyed(const EventHandler<>& handler) = 0;
 };
 

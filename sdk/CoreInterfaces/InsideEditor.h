@@ -6,6 +6,7 @@
 
 namespace tarsa {
 
+// True in development mode (--editor).
 inline bool InsideEditor() {
   engine::Engine* running = engine::Engine::CurrentOrNull();
   return running && running->App().isEditor;

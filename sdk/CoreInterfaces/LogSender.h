@@ -16,10 +16,12 @@ class LogSender {
   template <class T>
   requires std::is_class_v<T> LogSender(const T* object)  // NOLINT
       : type_(object ? &typeid(*object) : nullptr) {}
+  // The module a shared pointer holds.
   template <class T>
   requires std::is_class_v<T> LogSender(const std::shared_ptr<T>& object)  // NOLINT
       : LogSender(object.get()) {}
 
+  // Whether there is a sender at all.
   bool Present() const { return type_ != nullptr; }
   // The short class name ("AppodealAds"). Throws MissingObjectError for an absent sender.
   std::string Name() const;

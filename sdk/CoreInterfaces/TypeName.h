@@ -10,6 +10,7 @@ namespace tarsa {
 
 // The type's full name as written in C++, namespaces included ("tarsa::IAds").
 std::string FullTypeName(const std::type_info& type);
+// The same for a type index.
 std::string FullTypeName(std::type_index type);
 
 // The name without its enclosing namespaces and classes ("IAds"). Template arguments stay

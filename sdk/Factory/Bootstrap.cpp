@@ -13,10 +13,20 @@
 #include "Modules/Core/RewardsTemplate/DefaultRewardsTemplate.h"
 #include "Modules/Core/RuntimeAssets.h"
 #include "Modules/Core/RuntimeSettings.h"
+#include "Modules/Core/SettingsReader.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace tarsa {
+
+namespace {
+std::string& LastFailure() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+const std::string& Bootstrap::StartupFailure() { return LastFailure(); }
 
 void Bootstrap::Install() {
   static bool installed = false;
@@ -26,25 +36,17 @@ void Bootstrap::Install() {
 }
 
 void Bootstrap::ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath) {
-  struct Key {
-    const char* field;
-    const char* env;
-    std::string RuntimeSettings::*member;
-  };
-  const Key keys[] = {
-      {"AppodealAndroidAppKey", "TARSA_APPODEAL_ANDROID_APP_KEY", &RuntimeSettings::AppodealAndroidAppKey},
-      {"AppodealIOSAppKey", "TARSA_APPODEAL_IOS_APP_KEY", &RuntimeSettings::AppodealIOSAppKey},
-      {"IronSourceAppKey", "TARSA_IRONSOURCE_APP_KEY", &RuntimeSettings::IronSourceAppKey},
-  };
+  const auto keys = RuntimeSettings::ApplicationKeys();
   std::string file = dataPath.empty() ? "" : (std::filesystem::path(dataPath) / "tarsa-keys.json").string();
   if (!file.empty() && std::filesystem::is_regular_file(file)) {
     engine::Json json = engine::ReadJsonFile(file);
-    engine::RecordReader reader(json, file);
-    for (const Key& k : keys)
-      if (reader.Has(k.field)) settings.*k.member = reader.Get<std::string>(k.field);
+    // Checked before the reader, whose message would show the whole file.
+    if (!json.is_object()) throw engine::DataError(file + ": expected an object of application keys");
+    SettingsReader reader(json, file);
+    for (const auto& k : keys) reader.ReadSecret(k.field, settings.*k.member);
   }
-  for (const Key& k : keys)
-    if (const char* v = std::getenv(k.env); v && *v) settings.*k.member = v;
+  for (const auto& k : keys)
+    if (const char* v = std::getenv(k.environment); v && *v) settings.*k.member = v;
 }
 
 void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resources) {
@@ -57,6 +59,7 @@ void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resourc
 void Bootstrap::Initialize() {
   engine::Engine& engine = engine::Engine::Current();
   engine::Resources& resources = engine.Resources();
+  LastFailure().clear();
   try {
     auto bootstrapSettings = BootstrapSettings::Load(resources, "TarsaSDK/BootstrapSettings");
     if (!bootstrapSettings) throw engine::DataError("the settings record 'TarsaSDK/BootstrapSettings' does not exist");
@@ -64,7 +67,16 @@ void Bootstrap::Initialize() {
     if (!runtimeRecord) throw engine::DataError("the settings record 'TarsaSDK/RuntimeSettings' does not exist");
     auto runtimeSettings =
         std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtimeRecord->data, runtimeRecord->file));
-    ApplyLocalKeys(*runtimeSettings, engine.App().dataPath);
+    const RuntimeSettings fromRecord = *runtimeSettings;
+    try {
+      ApplyLocalKeys(*runtimeSettings, engine.App().dataPath);
+    } catch (const engine::DataError& e) {
+      // The keys file is optional: a broken one is left out whole, with one warning, and the
+      // record's keys and the environment's stand.
+      engine::Log::Warning(std::string("TarsaSDK: the local keys file is ignored: ") + e.what());
+      *runtimeSettings = fromRecord;
+      ApplyLocalKeys(*runtimeSettings, "");
+    }
 
     auto assets = bootstrapSettings->RuntimeAssets;
     if (!assets) throw engine::DataError("'TarsaSDK/BootstrapSettings' names no RuntimeAssets record");
@@ -79,6 +91,7 @@ void Bootstrap::Initialize() {
     auto factory = std::make_shared<BootstrapFactory>(mapping, assets, runtimeSettings, resources);
     TarsaSDK::Initialize(factory, &mapping);
   } catch (const std::exception& e) {
+    LastFailure() = e.what();
     engine::Log::Error(std::string("TarsaSDK start-up stopped: ") + e.what());
   }
 }

@@ -17,7 +17,7 @@ class Resources;
 namespace tarsa {
 
 class RuntimeAssets;
-class RuntimeSettings;
+struct RuntimeSettings;
 
 class Bootstrap {
  public:
@@ -27,9 +27,13 @@ class Bootstrap {
   // settings record stops it with one error naming the record; the SDK then stays
   // uninitialised and its accessors say so.
   static void Initialize();
+  // Why the last Initialize stopped ("" when it built the SDK), for the game to show. An
+  // unreadable local keys file does not stop it: the file is left out with one warning.
+  static const std::string& StartupFailure();
   // Puts the SDK's own default templates and the localization table into the assets record.
   static void CompleteAssets(RuntimeAssets& assets, engine::Resources& resources);
-  // Reads the application keys from the local keys file and the environment.
+  // Reads the application keys (RuntimeSettings::ApplicationKeys) from the local keys file and
+  // the environment. A malformed file is a DataError naming the file and the field, never a key.
   static void ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath);
 };
 

@@ -15,20 +15,31 @@
 
 namespace tarsa {
 
-std::atomic<std::shared_ptr<TarsaSDK>> TarsaSDK::instance;
+AtomicSharedPtr<TarsaSDK> TarsaSDK::instance;
 std::mutex TarsaSDK::instanceLock;
 
 namespace {
 constexpr const char* kNotInitialized = "TarsaSDK must be initialized before use.";
+constexpr const char* kAlreadyExists = "TarsaSDK instance already exists!";
+// True on the thread that is running the constructor. A module or a handler of the success
+// broadcast that calls Initialize again would otherwise wait for the lock its own thread holds.
+thread_local bool constructingOnThisThread = false;
 }  // namespace
 
 void TarsaSDK::Initialize(const std::shared_ptr<IBootstrapFactory>& bootstrapFactory,
                           IPlatformMapping* platformMapping) {
   if (!bootstrapFactory) throw std::invalid_argument("Value cannot be null. (Parameter 'bootstrapFactory')");
+  if (constructingOnThisThread) throw InvalidOperationError(kAlreadyExists);
   std::lock_guard lock(instanceLock);
-  if (instance.load(std::memory_order_acquire)) throw InvalidOperationError("TarsaSDK instance already exists!");
+  if (instance.load(std::memory_order_acquire)) throw InvalidOperationError(kAlreadyExists);
   // The constructor runs under the lock; the instance is published only once it has finished,
   // so the accessors stay closed while construction (and its success broadcast) runs.
+  struct Constructing {
+    Constructing() { constructingOnThisThread = true; }
+    ~Constructing() { constructingOnThisThread = false; }
+    Constructing(const Constructing&) = delete;
+    Constructing& operator=(const Constructing&) = delete;
+  } constructing;
   std::shared_ptr<TarsaSDK> sdk(new TarsaSDK(*bootstrapFactory, platformMapping));
   instance.store(std::move(sdk), std::memory_order_release);
 }

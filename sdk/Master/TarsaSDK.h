@@ -3,42 +3,76 @@
 // the thirteen accessors below. Before construction has finished (including while its own
 // "constructor success" is being delivered) and after shutdown, every accessor fails with
 // "TarsaSDK must be initialized before use.".
+//
+//   tarsa::Bootstrap::Install();                    // once, before the engine loads a scene
+//   ...
+//   tarsa::TarsaSDK::Ads()->InvokeInterstitial(nullptr);
+//   int presses = tarsa::TarsaSDK::Prefs()->GetInt("presses", 0);
+//
+// Threads: start-up, the accessors and every module they return belong to the engine's main
+// thread (callbacks run there too). Only Initialize takes a lock; an accessor takes none.
+// Shutdown comes with the end of the engine: when its objects are destroyed the SDK logs
+// "OnDestroy." and its accessors fail again.
 #pragma once
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 
+#include "CoreInterfaces/AtomicSharedPtr.h"
 #include "CoreInterfaces/IBootstrapFactory.h"
 #include "CoreInterfaces/IPlatformMapping.h"
 #include "Master/Modules.h"
 
 namespace tarsa {
 
+// The facade: static accessors to the thirteen game-facing modules. Each accessor throws
+// InvalidOperationError "TarsaSDK must be initialized before use." while the SDK is not ready.
 class TarsaSDK {
  public:
+  // The SDK's version; the installed package carries the same number.
   static constexpr const char* Version = "3.17.14";
 
-  // Creates the one facade. Throws std::invalid_argument naming `bootstrapFactory` when it is
-  // absent, InvalidOperationError "TarsaSDK instance already exists!" on a second call; a
-  // construction that fails leaves the SDK uninitialised and the error goes to the caller.
+  // Creates the one facade; Bootstrap::Initialize calls it, a game does not. Throws
+  // std::invalid_argument naming `bootstrapFactory` when it is absent, InvalidOperationError
+  // "TarsaSDK instance already exists!" on a second call (also one made during the first
+  // construction, from a module or an event handler on the same thread); a construction that
+  // fails leaves the SDK uninitialised and the error goes to the caller.
   static void Initialize(const std::shared_ptr<IBootstrapFactory>& bootstrapFactory, IPlatformMapping* platformMapping);
 
+  // [SECTION] Accessors
+  // Each resolves its module on every call (the same object every time) and throws
+  // InvalidOperationError "TarsaSDK must be initialized before use." while the SDK is not ready.
+
+  // Advertisements: banner, interstitials, countdown, rewarded (IAds).
   static std::shared_ptr<IAds> Ads();
+  // The game-ready signal, event reports and gameplay start and stop (IAnalytics).
   static std::shared_ptr<IAnalytics> Analytics();
+  // The volume and audio pause the game asks for (IAudio).
   static std::shared_ptr<IAudio> Audio();
+  // The kind of device, the cursor, opening web pages (IDevice).
   static std::shared_ptr<IDevice> Device();
+  // The host platform's remote feature flags (IFlags).
   static std::shared_ptr<IFlags> Flags();
+  // The current display language (ILanguage).
   static std::shared_ptr<ILanguage> Language();
+  // In-app purchases and their delivery (IPayments).
   static std::shared_ptr<IPayments> Payments();
+  // Which platform this is and which of its features exist (IPlatform).
   static std::shared_ptr<IPlatform> Platform();
+  // The player's identity on the host platform (IPlayer).
   static std::shared_ptr<IPlayer> Player();
+  // Saved preferences: one JSON record in the engine's key/value store (IPrefs).
   static std::shared_ptr<IPrefs> Prefs();
+  // Asset bundles, streaming assets and addressables (IRemote).
   static std::shared_ptr<IRemote> Remote();
+  // Sharing, rating prompts, scores and leaderboards (ISocials).
   static std::shared_ptr<ISocials> Socials();
+  // The time scale the game asks for, the date and the holiday season (ITime).
   static std::shared_ptr<ITime> Time();
 
-  // True between the end of construction and shutdown.
+  // True between the end of construction and shutdown: the accessors answer. A game checks it
+  // after loading its first scene (Bootstrap::StartupFailure says why it is false).
   static bool IsInitialized();
 
   TarsaSDK(const TarsaSDK&) = delete;
@@ -55,7 +89,7 @@ class TarsaSDK {
   std::shared_ptr<IEventAggregator> eventAggregator;
 
   // Read and written with acquire/release ordering: the instance is published only once fully built.
-  static std::atomic<std::shared_ptr<TarsaSDK>> instance;
+  static AtomicSharedPtr<TarsaSDK> instance;
   static std::mutex instanceLock;
 };
 

@@ -30,10 +30,11 @@ struct DesktopRun {
   std::unique_ptr<engine::DesktopBackend> backend;
   std::unique_ptr<engine::Engine> engine;
 
-  explicit DesktopRun(const engine::WindowDef& def = TestDef(), const std::string& scene = "DesktopDemo") {
+  explicit DesktopRun(const engine::WindowDef& def = TestDef(), const std::string& scene = "DesktopDemo",
+                      const std::string& assets = STRAYBULLET_ASSETS_DIR) {
     backend = std::make_unique<engine::DesktopBackend>(def);
     engine::EngineConfig config;
-    config.assetsPath = STRAYBULLET_ASSETS_DIR;
+    config.assetsPath = assets;
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(backend.get());
     if (!scene.empty()) engine->LoadSceneNow(scene);

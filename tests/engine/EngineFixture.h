@@ -40,6 +40,7 @@ class EngineFixture : public ::testing::Test {
     engine::EngineConfig config;
     config.assetsPath = assets.string();
     config.dataPath = std::move(dataPath);
+    config.quitOnError = quitOnError;
     backend = std::make_unique<engine::HeadlessBackend>(def);
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(backend.get());
@@ -52,6 +53,8 @@ class EngineFixture : public ::testing::Test {
   void Seconds(double s) { backend->RunSeconds(*engine, s); }
 
   std::filesystem::path assets;
+  // The next Start runs unattended, as the headless binary does (EngineConfig::quitOnError).
+  bool quitOnError = false;
   std::unique_ptr<engine::HeadlessBackend> backend;  // declared first: outlives the engine
   std::unique_ptr<engine::Engine> engine;
 };

@@ -54,6 +54,10 @@ TEST(HeadlessRun, BadStartUpStopsWithOneMessageAndExitCode2) {
       {"--headless --frames 1 --scene NoSuchScene --data-dir " + (dir / "d").string(), "no scene named 'NoSuchScene'"},
       {"--headless --frames 1 --scene Demo --data-dir " + (dir / "blocker").string(), "cannot use data folder"},
       {"--frobnicate", "unknown option '--frobnicate'"},
+      // A bound no run has, and an empty folder name that would quietly mean the default one.
+      {"--headless --scene Demo --frames inf", "--frames needs a whole number of zero or more, got 'inf'"},
+      {"--headless --scene Demo --frames 1e300", "--frames needs a whole number of zero or more, got '1e300'"},
+      {"--headless --scene Demo --frames 1 --data-dir ''", "--data-dir needs a name, got ''"},
   };
   for (const Case& c : cases) {
     RunResult r = RunBinary(c.args);

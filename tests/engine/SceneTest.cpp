@@ -88,9 +88,17 @@ TEST_F(SceneTest, SceneChangeAtTheEndOfTheFrameKeepsSurvivors) {
   EXPECT_NE(engine->Find("Other"), nullptr);
 }
 
+// A chain of `levels` objects, each the only child of the one before.
+std::string NestedChildren(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"name": "A", "children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+
 TEST_F(SceneTest, BadFilesStopWithOneMessageAndLeaveTheSceneAlone) {
   struct Case {
-    const char* json;
+    std::string json;
     const char* expected;
   };
   const Case cases[] = {
@@ -107,6 +115,18 @@ TEST_F(SceneTest, BadFilesStopWithOneMessageAndLeaveTheSceneAlone) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "effect": "Missing"}]}]})",
        "no template 'prefabs/Missing.json'"},
       {R"({"objects": [ {"name": "A"} )", "Bad.json:1:"},
+      // Numbers no field can hold, and nesting that would run the loader out of stack.
+      {R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+       "Bad.json:1:41: field 'objects[0].position[0]': number out of range: 1e400"},
+      {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+       "object 'A': field 'position': number out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 10000000000}]}]})",
+       "object 'A': field 'Probe.count': number out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": -1e300}]}]})",
+       "object 'A': field 'Probe.speed': number out of range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [0, 1e39, 0]}]}]})",
+       "object 'A': field 'Probe.offset': number out of range"},
+      {NestedChildren(30000), "Bad.json: field 'objects': lists and objects nested deeper than 256 levels"},
   };
   Start();
   engine->LoadSceneNow("Two");
@@ -114,7 +134,7 @@ TEST_F(SceneTest, BadFilesStopWithOneMessageAndLeaveTheSceneAlone) {
     Scene("Bad", c.json);
     try {
       engine->LoadSceneNow("Bad");
-      ADD_FAILURE() << "no error for " << c.json;
+      ADD_FAILURE() << "no error for " << c.json.substr(0, 80);
     } catch (const DataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("Bad.json"), std::string::npos) << "names the file: " << e.what();
@@ -123,12 +143,45 @@ TEST_F(SceneTest, BadFilesStopWithOneMessageAndLeaveTheSceneAlone) {
     EXPECT_NE(engine->Find("Other"), nullptr);
     EXPECT_EQ(engine->Find("A"), nullptr) << "nothing half-loaded";
   }
-  // At run time a bad scene change is logged and the current scene stays.
+  // At run time a bad scene change is logged and the current scene stays, with the error on top
+  // of the screen until the player closes it.
   LogCapture log;
   engine->LoadScene("Missing");
   Frames(1);
   EXPECT_TRUE(log.Contains("no scene named 'Missing'"));
   EXPECT_EQ(engine->ActiveSceneName(), "Two");
+  EXPECT_FALSE(engine->QuitRequested());
+  Frames(1);
+  const GuiDrawCall* close = engine->Gui().FindButton("Close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->layer, ScreenLayer::Development);
+  bool shown = false;
+  for (const GuiDrawCall& call : engine->Gui().DrawCalls())
+    shown = shown || call.text.find("cannot load scene 'Missing': no scene named 'Missing'") != std::string::npos;
+  EXPECT_TRUE(shown);
+  backend->ClickRect(close->rect);
+  Frames(3);
+  EXPECT_EQ(engine->Gui().FindButton("Close"), nullptr);
+  EXPECT_TRUE(engine->ErrorOnScreen().empty());
+}
+
+// Nobody watches an unattended (headless) run: a scene that cannot load ends it with exit code 2
+// after one error, instead of leaving it to wait or to retry for ever.
+TEST_F(SceneTest, AnUnattendedRunEndsWithExitCode2WhenASceneCannotLoad) {
+  quitOnError = true;
+  Start();
+  engine->LoadSceneNow("Two");
+  Scene("Bad", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})");
+  LogCapture log;
+  engine->LoadScene("Bad");
+  Frames(5);
+  EXPECT_TRUE(engine->QuitRequested());
+  EXPECT_EQ(engine->ExitCode(), 2);
+  EXPECT_EQ(engine->ActiveSceneName(), "Two");
+  ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
+  EXPECT_NE(log.Lines()[0].text.find("cannot load scene 'Bad': "), std::string::npos);
+  EXPECT_NE(log.Lines()[0].text.find("Bad.json:1:41: field 'objects[0].position[0]': number out of range"),
+            std::string::npos);
 }
 
 TEST_F(SceneTest, ButtonsCallOperationsBoundInTheScene) {

@@ -142,6 +142,10 @@ TEST_F(SequenceTest, AFailingStepIsLoggedAndEndsOnlyThatSequence) {
   Frames(2);
   EXPECT_TRUE(log.Contains("sequence failed: boom"));
   EXPECT_EQ(steps, 3);
+  // The other sequence runs on; its frame goes with its owner, while `freed` still exists.
+  engine->Destroy(&host->Object());
+  Frames(1);
+  EXPECT_TRUE(freed);
 }
 
 Routine StopsItself(Host* host, SequenceHandle* self, int* after) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "EngineFixture.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 
 namespace {
 using namespace engine;
@@ -97,6 +99,183 @@ TEST_F(StoreTest, AChildKilledMidWriteLeavesAnIntactStore) {
     ASSERT_GT(first, 0) << "the child wrote before it was killed";
     for (int k = 1; k < 50; ++k) ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), first) << "round " << round;
     EXPECT_EQ(s.GetString("blob"), std::string(4096, static_cast<char>('a' + first % 26)));
+  }
+}
+
+TEST_F(StoreTest, AKeyDeletedFromTheEngineStoreIsGoneFromTheFileAfterTheNextFlush) {
+  HeadlessBackend backend;
+  Engine e(EngineConfig{(dir / "assets").string(), (dir / "data").string(), false, ""});
+  e.SetBackend(&backend);
+  auto reopened = [&] { return std::make_unique<KeyValueStore>((dir / "data").string()); };
+  e.Store().SetInt("gone", 1);
+  e.Store().SetInt("kept", 2);
+  e.Store().SetInt("brief", 3);
+  backend.RunSeconds(e, 1.0);
+  ASSERT_TRUE(reopened()->HasKey("gone"));
+  e.Store().DeleteKey("gone");
+  e.Store().DeleteKey("brief");
+  e.Store().SetInt("brief", 4);  // deleted and set again before the flush: the new value stays
+  e.Store().SetInt("never", 5);
+  e.Store().DeleteKey("never");  // set and deleted before any flush: never reaches the file
+  EXPECT_FALSE(e.Store().HasKey("gone"));
+  backend.RunSeconds(e, 1.0);
+  EXPECT_FALSE(e.Store().Dirty()) << "the engine flushed by itself";
+  auto store = reopened();
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_FALSE(store->HasKey("never"));
+  EXPECT_EQ(store->GetInt("kept"), 2);
+  EXPECT_EQ(store->GetInt("brief"), 4);
+}
+
+// Another process holds the store's write lock until told to let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& file) {
+    EXPECT_EQ(pipe(locked_), 0);
+    EXPECT_EQ(pipe(release_), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      char c = ok ? 'y' : 'n';
+      if (write(locked_[1], &c, 1) != 1 || read(release_[0], &c, 1) < 0) _exit(2);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    EXPECT_EQ(read(locked_[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y') << "the other process took the lock";
+  }
+  void Release() {
+    if (pid_ <= 0) return;
+    if (write(release_[1], "x", 1) != 1) ADD_FAILURE() << "cannot tell the lock holder to let go";
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+  }
+  ~LockHolder() {
+    Release();
+    for (int fd : {locked_[0], locked_[1], release_[0], release_[1]}) close(fd);
+  }
+
+ private:
+  int locked_[2] = {-1, -1}, release_[2] = {-1, -1};
+  pid_t pid_ = 0;
+};
+
+TEST_F(StoreTest, ALockedStoreKeepsTheChangesReportsTheLockOnceAndWritesThemWhenFree) {
+  HeadlessDef quarterSecondFrames;
+  quarterSecondFrames.frameTime = 0.25;
+  HeadlessBackend backend(quarterSecondFrames);
+  Engine e(EngineConfig{(dir / "assets").string(), (dir / "data").string(), false, ""});
+  e.SetBackend(&backend);
+  LogCapture log;
+  LockHolder other((dir / "data" / "store.sqlite3").string());
+  e.Store().SetInt("Level2", 1);
+  backend.RunSeconds(e, 3.0);  // the periodic flush comes due and is retried
+  e.FlushStore();              // so are the game's own flushes (a level won)
+  e.FlushStore();
+  EXPECT_TRUE(e.Store().Dirty()) << "the changes wait in memory";
+  auto reports = [&] {
+    int n = 0;
+    for (const LogLine& line : log.Lines()) n += line.text.find("locked by another process") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(reports(), 1) << ::testing::PrintToString(log.Texts());
+
+  other.Release();
+  backend.RunSeconds(e, 1.5);
+  EXPECT_FALSE(e.Store().Dirty());
+  EXPECT_EQ(KeyValueStore((dir / "data").string()).GetInt("Level2"), 1);
+  EXPECT_EQ(reports(), 1);
+  EXPECT_TRUE(log.Contains("store '" + (dir / "data" / "store.sqlite3").string() + "' is written again"))
+      << ::testing::PrintToString(log.Texts());
+}
+
+TEST_F(StoreTest, TwoCopiesStartedTogetherOnAFreshFolderBothOpenOrSayTheFolderIsInUse) {
+  // The race is short: many rounds, each on a folder of its own.
+  for (int round = 0; round < 25; ++round) {
+    const std::string folder = (dir / ("round" + std::to_string(round))).string();
+    int gate[2], answers[2];
+    ASSERT_EQ(pipe(gate), 0);
+    ASSERT_EQ(pipe(answers), 0);
+    pid_t children[2];
+    for (int copy = 0; copy < 2; ++copy) {
+      children[copy] = fork();
+      if (children[copy] == 0) {
+        close(gate[1]);
+        char c;
+        if (read(gate[0], &c, 1) < 0) _exit(2);  // both start at once
+        std::string answer = "opened";
+        try {
+          KeyValueStore s(folder);
+          s.SetInt("copy" + std::to_string(copy), 1);
+          for (int tries = 0; s.Dirty() && tries < 500; ++tries) {
+            try {
+              s.Flush();
+            } catch (const StoreError&) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+          }
+        } catch (const std::exception& e) {
+          answer = e.what();
+        }
+        answer += '\n';
+        if (write(answers[1], answer.data(), answer.size()) < 0) _exit(2);
+        _exit(0);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);  // opens the gate
+    close(answers[1]);
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    std::string text;
+    char buf[2048];
+    for (ssize_t n; (n = read(answers[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    close(answers[0]);
+    int opened = 0;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string answer = text.substr(at, end - at);
+      if (answer == "opened") {
+        ++opened;
+        continue;
+      }
+      EXPECT_NE(answer.find("is in use by another process"), std::string::npos) << "round " << round << ": " << answer;
+    }
+    ASSERT_GE(opened, 1) << text;
+    KeyValueStore after(folder);
+    EXPECT_EQ(after.HasKey("copy0") + after.HasKey("copy1"), opened) << "what each copy that opened wrote is there";
+  }
+}
+
+TEST_F(StoreTest, RowsWithoutAKeyAreErrorsThatNameTheStoreAndAnEmptyKeyIsAKey) {
+  {
+    KeyValueStore s(dir.string());
+    s.SetString("", "nameless");
+    s.Flush();
+  }
+  EXPECT_EQ(KeyValueStore(dir.string()).GetString("", "none"), "nameless");
+
+  // A file written by something else, whose table lets a row have no key at all.
+  auto other = dir / "other";
+  std::filesystem::create_directories(other);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((other / "store.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE entries (key TEXT, text_value TEXT, int_value INTEGER, is_int INTEGER NOT NULL);"
+                         "INSERT INTO entries VALUES ('fine', 'x', NULL, 0), (NULL, 'y', NULL, 0);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  try {
+    KeyValueStore s(other.string());
+    FAIL() << "a row without a key was accepted";
+  } catch (const StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find((other / "store.sqlite3").string()), std::string::npos) << e.what();
+  } catch (const std::exception& e) {
+    FAIL() << "not a store error: " << e.what();
   }
 }
 

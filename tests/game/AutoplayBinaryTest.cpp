@@ -1,37 +1,126 @@
 // The straybullet binary's built-in player: every level from the menu, one line each, a summary.
+// The search mode finds a plan per level and wins with it; a plan replayed plays the same game;
+// a level built around an ability is lost by its plan without that ability's input; walking
+// straight into the line only wins the first levels, and doing nothing wins none.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "BinaryRun.h"
+#include "GameFixture.h"
 
 namespace {
 
 using gametest::BinaryRun;
+using gametest::Levels;
 using gametest::RunBinary;
 
-// One line of the built-in player's and one of the game's own per level, then the summary.
-void ExpectEveryLevel(const BinaryRun& run, const std::string& outcome, const std::string& summary) {
-  const std::vector<std::string> lines = run.LinesStartingWith("autoplay: ");
-  const std::vector<std::string> gameLines = run.LinesStartingWith("Level");
-  ASSERT_EQ(lines.size(), 9u) << ::testing::PrintToString(lines);
-  ASSERT_EQ(gameLines.size(), 8u) << ::testing::PrintToString(gameLines);
-  for (int level = 1; level <= 8; ++level) {
-    std::string prefix = "Level" + std::to_string(level) + " " + outcome + " after ";
-    EXPECT_EQ(lines[level - 1].rfind("autoplay: " + prefix, 0), 0u) << lines[level - 1];
-    EXPECT_EQ(gameLines[level - 1].rfind(prefix, 0), 0u) << gameLines[level - 1];
+struct LevelLine {
+  std::string outcome;  // "won", "lost", "stuck"
+  double seconds = -1;  // game time
+};
+
+// The built-in player's line for each level, in level order; checks the game's own line too.
+std::vector<LevelLine> LevelLines(const BinaryRun& run) {
+  std::vector<LevelLine> out;
+  for (const auto& level : Levels()) {
+    const std::string prefix = "autoplay: " + level.scene + " ";
+    LevelLine line;
+    for (const std::string& l : run.LinesStartingWith(prefix)) {
+      char outcome[16] = {};
+      if (std::sscanf(l.c_str() + prefix.size(), "%15s after %lf s of game time", outcome, &line.seconds) == 2)
+        line.outcome = outcome;
+    }
+    out.push_back(line);
   }
-  EXPECT_EQ(lines.back(), summary);
+  return out;
 }
 
-TEST(AutoplayBinary, WinsEveryLevel) {
-  BinaryRun r = RunBinary("--autoplay");
-  EXPECT_EQ(r.exitCode, 0);
-  ExpectEveryLevel(r, "won", "autoplay: won 8 of 8 levels");
+class AutoplayBinary : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(PlansFile()); }
+  static std::filesystem::path PlansFile() {
+    return std::filesystem::temp_directory_path() / ("sb-plans-" + std::to_string(::getpid()) + ".json");
+  }
+};
+
+// One test for what rests on a search, the slow part: the plans it found are replayed.
+TEST_F(AutoplayBinary, SearchWinsEveryLevelAndItsPlansReplayTheSameGame) {
+  const BinaryRun search = RunBinary("--autoplay --plans=" + PlansFile().string());
+  EXPECT_EQ(search.exitCode, 0) << ::testing::PrintToString(search.LinesStartingWith("autoplay: "));
+  const auto searched = LevelLines(search);
+  for (std::size_t i = 0; i < Levels().size(); ++i) {
+    const std::string& scene = Levels()[i].scene;
+    EXPECT_EQ(searched[i].outcome, "won") << scene;
+    // A progress line per level (plans tried, time spent), and the game's own line agrees.
+    EXPECT_EQ(search.LinesStartingWith("autoplay: " + scene + " search: a winning plan after ").size(), 1u) << scene;
+    EXPECT_EQ(search.LinesStartingWith(scene + " won after ").size(), 1u) << scene;
+  }
+  EXPECT_EQ(search.LinesStartingWith("autoplay: won ").back(),
+            "autoplay: won " + std::to_string(Levels().size()) + " of " + std::to_string(Levels().size()) + " levels");
+  ASSERT_TRUE(std::filesystem::exists(PlansFile()));
+
+  // The same plans played again: the same outcome at the same game time, level by level.
+  const BinaryRun replay = RunBinary("--autoplay=replay --plans=" + PlansFile().string());
+  EXPECT_EQ(replay.exitCode, 0);
+  const auto replayed = LevelLines(replay);
+  for (std::size_t i = 0; i < Levels().size(); ++i) {
+    EXPECT_EQ(replayed[i].outcome, searched[i].outcome) << Levels()[i].scene;
+    EXPECT_EQ(replayed[i].seconds, searched[i].seconds) << Levels()[i].scene;
+  }
+
+  // A level built around an ability is lost by its plan without that ability's input.
+  for (const char* ability : {"jump", "dive", "slowmo"}) {
+    SCOPED_TRACE(ability);
+    const BinaryRun r =
+        RunBinary("--autoplay=replay --without=" + std::string(ability) + " --plans=" + PlansFile().string());
+    const auto lines = LevelLines(r);
+    int held = 0;
+    for (std::size_t i = 0; i < Levels().size(); ++i) {
+      const auto& needs = Levels()[i].needs;
+      if (std::find(needs.begin(), needs.end(), ability) == needs.end()) continue;
+      EXPECT_EQ(lines[i].outcome, "lost") << Levels()[i].scene << " was won without " << ability;
+      ++held;
+    }
+    EXPECT_GT(held, 0) << "no level is built around " << ability;
+  }
 }
 
-TEST(AutoplayBinary, IdleLosesEveryLevel) {
+TEST_F(AutoplayBinary, WalkingStraightIntoTheLineWinsOnlyTheFirstTwoLevels) {
+  BinaryRun r = RunBinary("--autoplay=straight");
+  EXPECT_NE(r.exitCode, 0);
+  const auto lines = LevelLines(r);
+  for (std::size_t i = 0; i < Levels().size(); ++i)
+    EXPECT_EQ(lines[i].outcome, i < 2 ? "won" : "lost") << Levels()[i].scene;
+}
+
+TEST_F(AutoplayBinary, IdleLosesEveryLevel) {
   BinaryRun r = RunBinary("--autoplay=idle");
   EXPECT_NE(r.exitCode, 0);
-  ExpectEveryLevel(r, "lost", "autoplay: won 0 of 8 levels");
+  const auto lines = LevelLines(r);
+  for (std::size_t i = 0; i < Levels().size(); ++i) {
+    EXPECT_EQ(lines[i].outcome, "lost") << Levels()[i].scene;
+    EXPECT_EQ(r.LinesStartingWith(Levels()[i].scene + " lost after ").size(), 1u) << Levels()[i].scene;
+  }
+  EXPECT_EQ(r.LinesStartingWith("autoplay: won ").back(),
+            "autoplay: won 0 of " + std::to_string(Levels().size()) + " levels");
+}
+
+TEST_F(AutoplayBinary, BadOptionsAreRefused) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {{"--autoplay=fast", "--autoplay takes no value, 'straight', 'idle' or 'replay'"},
+               {"--autoplay=replay", "--autoplay=replay needs --plans=FILE"},
+               {"--autoplay=replay --plans=x.json --without=fly", "--without takes jump, dive or slowmo"},
+               {"--plans=x.json", "--plans needs --autoplay"},
+               {"--autoplay --without=jump", "--without needs --autoplay=replay"}};
+  for (const Case& c : cases) {
+    BinaryRun r = RunBinary(c.arguments);
+    EXPECT_EQ(r.exitCode, 2) << c.arguments;
+    EXPECT_TRUE(r.Printed(c.message)) << c.arguments << ": " << ::testing::PrintToString(r.lines);
+  }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gametest {
@@ -29,11 +31,18 @@ struct BinaryRun {
   }
 };
 
-inline BinaryRun RunBinary(const std::string& arguments) {
+// `timeoutSeconds` > 0 runs it under timeout(1), so a run that would hang fails its test (exit
+// code 124) instead of holding up CI. `dataFiles` (name -> content) are put in the fresh data
+// folder first.
+inline BinaryRun RunBinary(const std::string& arguments, int timeoutSeconds = 0,
+                           const std::vector<std::pair<std::string, std::string>>& dataFiles = {}) {
   auto data = std::filesystem::temp_directory_path() / ("sb-game-bin-" + std::to_string(::getpid()));
   std::filesystem::remove_all(data);
-  std::string command =
-      std::string(STRAYBULLET_BINARY) + " --headless " + arguments + " --data-dir '" + data.string() + "' 2>&1";
+  if (!dataFiles.empty()) std::filesystem::create_directories(data);
+  for (const auto& [name, content] : dataFiles) std::ofstream(data / name) << content;
+  std::string command = (timeoutSeconds > 0 ? "timeout " + std::to_string(timeoutSeconds) + " " : std::string()) +
+                        std::string(STRAYBULLET_BINARY) + " --headless " + arguments + " --data-dir '" + data.string() +
+                        "' 2>&1";
   BinaryRun result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return result;

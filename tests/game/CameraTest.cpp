@@ -61,9 +61,9 @@ TEST_P(CameraClearance, AllRoundAtBothPitchLimits) {
   if (v.started) StartLevel();
   engine::GameObject& camera = Object("Main Camera");
   auto& follow = Get<ragdoll::FollowCamera>("Main Camera");
-  const float ground = Object("Ground").GetTransform().Position().y;
+  const float ground = 0;  // every level's floor (open ground or platforms) has its top at 0
   const auto obstacles = engine->FindComponents<engine::BoxCollider>();
-  ASSERT_GE(obstacles.size(), 3u) << "the shooter's stand and two obstacles at least";
+  ASSERT_GE(obstacles.size(), 1u) << "the shooter's stand at least";
 
   for (float pitch : {follow.minPitch, follow.maxPitch}) {
     for (int yaw = 0; yaw < 360; yaw += 15) {

@@ -121,6 +121,39 @@ void InstallStartup() {
 
 void SetPlatformOverride(std::optional<tarsa::PlatformType> platform) { platformOverride = platform; }
 
+const std::vector<LevelEntry>& Levels() {
+  static const std::vector<LevelEntry> levels = [] {
+    std::vector<LevelEntry> out;
+    const std::string file = std::string(STRAYBULLET_ASSETS_DIR) + "/levels.json";
+    engine::Json all = engine::ReadJsonFile(file);
+    int number = 0;
+    for (const engine::Json& level : all.at("levels"))
+      out.push_back({++number, level.at("scene").get<std::string>(), level.at("needs").get<std::vector<std::string>>()});
+    return out;
+  }();
+  return levels;
+}
+
+std::vector<int> LevelNumbers() {
+  std::vector<int> out;
+  for (const LevelEntry& l : Levels()) out.push_back(l.number);
+  return out;
+}
+
+double TimeToShoot(const std::string& scene) {
+  const engine::Json data = engine::ReadJsonFile(std::string(STRAYBULLET_ASSETS_DIR) + "/scenes/" + scene + ".json");
+  for (const engine::Json& object : data.at("objects"))
+    for (const engine::Json& c : object.value("components", engine::Json::array()))
+      if (c.value("type", "") == "ShooterControll") return c.value("timeToShoot", 8.0);
+  throw std::runtime_error(scene + " has no shooter");
+}
+
+std::vector<std::string> LevelScenes() {
+  std::vector<std::string> out;
+  for (const LevelEntry& l : Levels()) out.push_back(l.scene);
+  return out;
+}
+
 void GameTest::SetUp() {
   InstallStartup();
   // The test ad network with its defaults: ads load a second after start and show when asked.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Interfaces/Platform/PlatformType.h"
 #include "engine/Engine.h"
@@ -17,6 +18,19 @@
 #include "engine/headless/HeadlessBackend.h"
 
 namespace gametest {
+
+// The game's levels as the scene generator lists them (assets/levels.json): numbers 1..N and the
+// abilities each level is built around ("jump", "dive", "slowmo").
+struct LevelEntry {
+  int number;
+  std::string scene;
+  std::vector<std::string> needs;
+};
+const std::vector<LevelEntry>& Levels();
+std::vector<int> LevelNumbers();
+std::vector<std::string> LevelScenes();
+// The game seconds a level's shooter waits before the shot, as its scene file sets it.
+double TimeToShoot(const std::string& scene);
 
 // The platform the SDK reports in the next engines started by a GameTest (nullopt: the one the
 // settings choose). Cleared by every GameTest's tear-down.

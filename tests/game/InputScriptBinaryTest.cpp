@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "BinaryRun.h"
+#include "GameFixture.h"
 
 namespace {
 
@@ -33,14 +34,15 @@ TEST_F(InputScriptBinary, PressesStartTheLevelAndFocusChangesPauseAndResumeIt) {
                            "Pause True by ApplicationPause, there are 1 sources.",
                            "Pause False by ApplicationPause, there are 0 sources."})
     EXPECT_TRUE(r.Printed(line)) << line;
-  // Game time stood still through both pauses: the loss comes the shot's 8 s after the start,
+  // Game time stood still through both pauses: the loss comes the level's wait for the shot,
   // then the 3 s outcome wait (at time scale 1) and the flight.
   const auto ends = r.LinesStartingWith("Level1 lost after ");
   ASSERT_EQ(ends.size(), 1u) << ::testing::PrintToString(r.lines);
   double seconds = 0;
   ASSERT_EQ(std::sscanf(ends[0].c_str(), "Level1 lost after %lf s of game time.", &seconds), 1);
-  EXPECT_GT(seconds, 8 + 3);
-  EXPECT_LT(seconds, 8 + 3 + 1);
+  const double shot = gametest::TimeToShoot("Level1");
+  EXPECT_GT(seconds, shot + 3);
+  EXPECT_LT(seconds, shot + 3 + 1);
 }
 
 TEST_F(InputScriptBinary, APressOnAButtonThatIsNotActiveIsADataErrorNamingThePath) {

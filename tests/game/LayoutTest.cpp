@@ -108,8 +108,11 @@ TEST_P(PhoneLayout, TouchAreasAreSeparateAndOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PhoneLayout,
-                         ::testing::Values("Menu", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
-                                           "Level8"),
+                         ::testing::ValuesIn([] {
+                           std::vector<std::string> scenes{"Menu"};
+                           for (const std::string& s : LevelScenes()) scenes.push_back(s);
+                           return scenes;
+                         }()),
                          [](const auto& info) { return info.param; });
 
 // Each thumb keeps to its bottom corner: the joystick and the slow-motion toggle on the left,

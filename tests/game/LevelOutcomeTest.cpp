@@ -42,7 +42,11 @@ TEST_P(LevelOutcome, IdleLosesThreeRealSecondsAfterThePresidentIsHit) {
   ExpectPauseKeyDead();
 }
 
-TEST_P(LevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
+// The first levels are won by walking into the line; the others need the player's skill, which
+// the built-in player's tests hold (AutoplayBinaryTest).
+class WalkingLevelOutcome : public LevelOutcome {};
+
+TEST_P(WalkingLevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
   Open(Scene());
   StartLevel();
   ASSERT_TRUE(PlayToOutcome(true)) << "no outcome";
@@ -65,7 +69,9 @@ TEST_P(LevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
   ExpectPauseKeyDead();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelOutcome, ::testing::Range(1, 9),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelOutcome, ::testing::ValuesIn(LevelNumbers()),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, WalkingLevelOutcome, ::testing::Values(1, 2),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

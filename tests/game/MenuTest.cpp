@@ -9,7 +9,7 @@
 namespace gametest {
 namespace {
 
-constexpr int kButtons = 8;
+constexpr int kButtons = 12;
 
 std::string ButtonPath(int i) { return "Canvas/Level Buttons/Level " + std::to_string(i + 1) + " Button"; }
 
@@ -49,22 +49,22 @@ TEST_P(MenuUnlock, ButtonsFollowTheStoredProgress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuUnlock,
-    ::testing::Values(UnlockCase{"FirstStart", {}, "10000000"},
-                      UnlockCase{"TwoWonLevels", {{"Level1", 1}, {"Level2", 1}}, "11100000"},
-                      UnlockCase{"OnlyOneCountsAsUnlocked", {{"Level1", 2}, {"Level2", -1}, {"Level3", 1}}, "10010000"},
-                      UnlockCase{"StoredZeroForTheFirstLevel", {{"Level0", 0}, {"Level7", 1}}, "10000001"},
-                      UnlockCase{"KeyPastTheLastButton", {{"Level8", 1}}, "10000000"}),
+    ::testing::Values(UnlockCase{"FirstStart", {}, "100000000000"},
+                      UnlockCase{"TwoWonLevels", {{"Level1", 1}, {"Level2", 1}}, "111000000000"},
+                      UnlockCase{"OnlyOneCountsAsUnlocked", {{"Level1", 2}, {"Level2", -1}, {"Level3", 1}}, "100100000000"},
+                      UnlockCase{"StoredZeroForTheFirstLevel", {{"Level0", 0}, {"Level7", 1}}, "100000010000"},
+                      UnlockCase{"KeyPastTheLastButton", {{"Level12", 1}}, "100000000000"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Menu, UnlockNextLevelStoresFlushesAndUnlocksTheFollowingButton) {
   Open("Menu");
   Frames(1);
   Unlock().UnlockNextLevel(0);
-  EXPECT_EQ(Interactable(), "11000000");
+  EXPECT_EQ(Interactable(), "110000000000");
   EXPECT_EQ(StoreOnDisk()->GetInt("Level1", -1), 1);
 
   Unlock().UnlockNextLevel(5);
-  EXPECT_EQ(Interactable(), "11000010");
+  EXPECT_EQ(Interactable(), "110000100000");
   EXPECT_EQ(StoreOnDisk()->GetInt("Level6", -1), 1);
 }
 
@@ -73,9 +73,9 @@ TEST_F(Menu, UnlockNextLevelFromTheLastButtonChangesNothing) {
   Frames(1);
   Unlock().UnlockNextLevel(kButtons - 1);
   Unlock().UnlockNextLevel(kButtons);
-  EXPECT_EQ(Interactable(), "10000000");
-  EXPECT_FALSE(engine->Store().HasKey("Level8"));
-  EXPECT_FALSE(engine->Store().HasKey("Level9"));
+  EXPECT_EQ(Interactable(), "100000000000");
+  EXPECT_FALSE(engine->Store().HasKey("Level" + std::to_string(kButtons)));
+  EXPECT_FALSE(engine->Store().HasKey("Level" + std::to_string(kButtons + 1)));
 }
 
 TEST_F(Menu, ResetLevelsLocksEveryLevelButTheFirst) {
@@ -84,10 +84,10 @@ TEST_F(Menu, ResetLevelsLocksEveryLevelButTheFirst) {
   Seed(won);
   Open("Menu");
   Frames(1);
-  ASSERT_EQ(Interactable(), "11111111");
+  ASSERT_EQ(Interactable(), "111111111111");
 
   Click("Canvas/Reset Button");
-  EXPECT_EQ(Interactable(), "10000000");
+  EXPECT_EQ(Interactable(), "100000000000");
   EXPECT_EQ(engine->Store().GetInt("Level0", -1), 1);
   auto disk = StoreOnDisk();
   for (int i = 1; i < kButtons; ++i) {

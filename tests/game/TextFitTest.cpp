@@ -82,8 +82,11 @@ TEST_F(TextFit, ShownTextsAreDrawnAtTheirFittedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TextFit,
-                         ::testing::Values("Startup", "Menu", "Level1", "Level2", "Level3", "Level4", "Level5",
-                                           "Level6", "Level7", "Level8"),
+                         ::testing::ValuesIn([] {
+                           std::vector<std::string> scenes{"Startup", "Menu"};
+                           for (const std::string& s : LevelScenes()) scenes.push_back(s);
+                           return scenes;
+                         }()),
                          [](const auto& info) { return info.param; });
 
 struct LanguageCase {
@@ -111,13 +114,13 @@ TEST_P(LevelOpenedDirectly, ShowsTheDisplayLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelOpenedDirectly,
                          ::testing::Values(LanguageCase{"Russian", engine::SystemLanguage::Russian, "Начать",
-                                                        "Защитите президента: прыгните под пулю!"},
+                                                        "Путь преграждает стена: обойдите её!"},
                                            LanguageCase{"Turkish", engine::SystemLanguage::Turkish, "Başla",
-                                                        "Başkanı koru: ateş hattına atla!"},
+                                                        "Yolda bir duvar var: etrafından dolaş!"},
                                            LanguageCase{"GermanFallsBackToEnglish", engine::SystemLanguage::German,
-                                                        "Start", "Protect the President: jump into the line of fire!"},
+                                                        "Start", "A wall is in the way: find the way around it!"},
                                            LanguageCase{"English", engine::SystemLanguage::English, "Start",
-                                                        "Protect the President: jump into the line of fire!"}),
+                                                        "A wall is in the way: find the way around it!"}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -39,7 +39,8 @@ class WholeFlows : public GameTest {
   }
   std::size_t Count(const std::string& text) const {
     const auto texts = log.Texts();
-    return std::ranges::count_if(texts, [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
   std::size_t AdsShown() const { return Count(kAdBegins); }
   // Shows and closes one interstitial through the pause menu, so the next minute is cooldown.
@@ -62,7 +63,8 @@ class WholeFlows : public GameTest {
   // Every draw call of the game's layer comes before the first call of `layer`.
   void ExpectDrawnAboveTheGame(engine::ScreenLayer layer) {
     const auto& calls = engine->Gui().DrawCalls();
-    auto first = std::ranges::find(calls, layer, &engine::GuiDrawCall::layer);
+    auto first =
+        std::find_if(calls.begin(), calls.end(), [&](const engine::GuiDrawCall& c) { return c.layer == layer; });
     ASSERT_NE(first, calls.end());
     EXPECT_TRUE(std::none_of(first, calls.end(), [](const engine::GuiDrawCall& c) {
       return c.layer == engine::ScreenLayer::Game;
@@ -304,13 +306,15 @@ TEST_F(WholeFlows, TheEndOfALevelIsOneLogLineWithItsGameTime) {
   ASSERT_TRUE(PlayToOutcome(false));
   Frames(1);
   const auto lines = log.Texts();
-  auto line = std::ranges::find_if(lines, [](const std::string& l) { return l.rfind("Level2 lost after ", 0) == 0; });
+  auto line = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("Level2 lost after ", 0) == 0; });
   ASSERT_NE(line, lines.end());
   double seconds = 0;
   ASSERT_EQ(std::sscanf(line->c_str(), "Level2 lost after %lf s of game time.", &seconds), 1) << *line;
   // The shot comes after the level's wait in game time; the panel follows 3 s of real time later.
-  EXPECT_GT(seconds, 7.5 + 3.0);
-  EXPECT_LT(seconds, 7.5 + 3.0 + 1.0);
+  const double shot = TimeToShoot("Level2");
+  EXPECT_GT(seconds, shot + 3.0);
+  EXPECT_LT(seconds, shot + 3.0 + 1.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "SandboxFixture.h"
+#include "engine/Rendering.h"
 
 namespace ragdolltest {
 namespace {
@@ -63,6 +64,21 @@ TEST_F(SandboxFixture, DeadRagdollFallsAndRecoversToThePoseWhenAlive) {
   EXPECT_FALSE(r->IsRecovering());
   EXPECT_LT(r->PoseError(), 0.03f);
   EXPECT_NEAR(HeadHeight(r), standing, 0.05f);
+}
+
+TEST_F(SandboxFixture, HeadWearsItsOwnMaterialAndTheOtherLimbsTheBodys) {
+  ragdoll::Ragdoll* suit = President();
+  suit->material.color = {0.1f, 0.1f, 0.12f, 1};
+  suit->headMaterial = engine::Material{"", {0.95f, 0.8f, 0.65f, 1}, {}};
+  ragdoll::Ragdoll* plain = Comp<ragdoll::Ragdoll>("Player");  // no head material: one colour
+  Seconds(0.1);
+  for (const char* bone : ragdoll::kBoneNames) {
+    SCOPED_TRACE(bone);
+    bool head = std::string_view(bone) == "Head";
+    EXPECT_EQ(suit->Limb(bone)->GetComponent<engine::MeshRenderer>()->material.color,
+              head ? suit->headMaterial->color : suit->material.color);
+    EXPECT_EQ(plain->Limb(bone)->GetComponent<engine::MeshRenderer>()->material.color, plain->material.color);
+  }
 }
 
 TEST_F(SandboxFixture, DisabledRagdollTakesItsLimbsOutOfTheWorld) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <utility>
 
 #include "engine/Log.h"
@@ -103,20 +104,51 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
   return SystemLanguage::Unknown;
 }
 
+bool IsOpenableUrl(std::string_view url) {
+  for (unsigned char c : url)
+    if (c < 0x20 || c == 0x7f) return false;
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme;
+  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string_view rest = url.substr(colon + 1);
+  if (scheme == "mailto") return !rest.empty();
+  if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.starts_with("//") && rest[2] != '/';
+  return false;
+}
+
 void Application::OpenURL(const std::string& url) {
-  openedUrls.push_back(url);
-  if (!openUrlsForReal) return;
-  // The URL is one argument of the opener: nothing in it is read by a shell.
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-  if (rc != 0) {
-    Log::Warning("cannot open a URL: xdg-open is not available");
+  if (!IsOpenableUrl(url)) {
+    std::string shown = url.substr(0, 200);
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    Log::Warning("not opening '" + shown + "': only http, https and mailto URLs are opened");
     return;
   }
-  // Reap it later without blocking the frame: the opener returns quickly.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  openedUrls.push_back(url);
+  if (!openUrlsForReal) return;
+  ReapUrlOpeners();
+  // The URL is one argument of the opener: nothing in it is read by a shell. xdg-open takes no
+  // end-of-options marker (it refuses "--" as an unknown option), so what keeps the URL from
+  // being read as an option is the check above: it starts with its scheme, never with '-'.
+  const char* argv[] = {urlOpener.c_str(), url.c_str(), nullptr};
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, urlOpener.c_str(), nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  if (rc != 0) {
+    Log::Warning("cannot open a URL: " + urlOpener + " is not available");
+    return;
+  }
+  // The opener may run for as long as the browser it started: it is collected on a later
+  // frame, never waited for.
+  urlOpenerPids_.push_back(pid);
+}
+
+void Application::ReapUrlOpeners() {
+  std::erase_if(urlOpenerPids_, [](int pid) {
+    int status = 0;
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    return done == pid || (done < 0 && errno == ECHILD);  // ended, or not ours to collect any more
+  });
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 
 namespace {
 std::uint64_t g_nextSerial = 1;
+// Real seconds between tries of the periodic flush after it failed.
+constexpr double kStoreRetrySeconds = 1.0;
+// How long the flush at shutdown waits for another process's lock on the store.
+constexpr std::chrono::milliseconds kShutdownStoreWait{2000};
 }  // namespace
 
 void Engine::ReportFailure(Component& c, const char* callback, const char* what) {
@@ -42,7 +46,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_next
   app_.isEditor = config_.editor;
   if (app_.isEditor) app_.platform = RuntimePlatform::LinuxEditor;
   app_.assetsPath = config_.assetsPath;
-  app_.streamingAssetsPath = config_.assetsPath + "/StreamingAssets";
+  // Absolute from the start: files in it are fetched as file URLs, which have no relative form.
+  std::error_code ec;
+  std::filesystem::path streaming = std::filesystem::absolute(std::filesystem::path(config_.assetsPath), ec);
+  app_.streamingAssetsPath = ec ? config_.assetsPath + "/StreamingAssets"
+                                : (streaming / "StreamingAssets").lexically_normal().string();
   app_.dataPath = config_.dataPath;
   store_ =
       config_.dataPath.empty() ? std::make_unique<KeyValueStore>() : std::make_unique<KeyValueStore>(config_.dataPath);
@@ -263,8 +271,38 @@ void Engine::ApplySceneChange() {
   try {
     LoadSceneNow(name);
   } catch (const DataError& e) {
-    Log::Error("cannot load scene '" + name + "': " + e.what());
+    // The current scene stays as it was (nothing of the new one is left behind).
+    ReportError("cannot load scene '" + name + "': " + e.what());
   }
+}
+
+// [SECTION] Errors
+
+void Engine::ReportError(const std::string& message) {
+  Log::Error(message);
+  errorOnScreen_ = message;
+  if (config_.quitOnError) Quit(2);
+}
+
+void Engine::DrawErrorOnScreen() {
+  // Above every other layer, so that it can always be read and closed.
+  GuiLayerScope top(gui_, ScreenLayer::Development);
+  const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
+  const float fontSize = std::max(16.0f, std::min(width, height) / 36);
+  const Rect panel{width * 0.08f, height * 0.25f, width * 0.84f, height * 0.5f};
+  GuiStyle text;
+  text.fontSize = fontSize;
+  text.padding = {fontSize, fontSize, fontSize, fontSize};
+  text.background = {0.32f, 0.04f, 0.04f, 0.94f};
+  text.alignment = TextAnchor::UpperLeft;
+  gui_.Box(panel, "Error\n\n" + errorOnScreen_, text);
+  GuiStyle button;
+  button.fontSize = fontSize;
+  button.background = {0.12f, 0.12f, 0.12f, 1};
+  const float buttonWidth = fontSize * 6, buttonHeight = fontSize * 2.2f;
+  const Rect close{panel.x + panel.width - buttonWidth - fontSize, panel.y + panel.height - buttonHeight - fontSize,
+                   buttonWidth, buttonHeight};
+  if (gui_.Button(close, "Close", button)) errorOnScreen_.clear();
 }
 
 // [SECTION] Start-up hooks
@@ -298,7 +336,10 @@ void Engine::ReleaseTimeScale() {
 
 void Engine::SetBackend(Backend* backend) {
   backend_ = backend;
-  if (backend_) backend_->Attach(*this);
+  if (!backend_) return;
+  const bool systemClock = backend_->WallClockIsSystemClock();
+  if (clock_.FollowsSystemClock() != systemClock) clock_.FollowSystemClock(systemClock);
+  backend_->Attach(*this);
 }
 
 void Engine::SetFocus(bool hasFocus) {
@@ -339,15 +380,16 @@ void Engine::RunFixedSteps(double gameDelta) {
 
 void Engine::RunFrame() {
   RunStartupHooks();
-  double real = backend_ ? backend_->BeginFrame(*this) : 1.0 / 60.0;
-  real = std::clamp(real, 0.0, 1.0);
+  const double elapsed = std::max(backend_ ? backend_->BeginFrame(*this) : 1.0 / 60.0, 0.0);
+  // A stall runs at most one second of real time at once; "now" still moves by all of it.
+  double real = std::min(elapsed, 1.0);
   double game = std::min(real, engine::Time::kMaxFrameDelta) * time_.timeScale;
   ++time_.frameCount;
   time_.unscaledDeltaTime = real;
   time_.unscaledTime += real;
   time_.deltaTime = game;
   time_.time += game;
-  clock_.Advance(real);
+  clock_.Advance(elapsed);
 
   ui_->DispatchInput();
   RunFixedSteps(game);
@@ -382,10 +424,12 @@ void Engine::RunFrame() {
       Guarded(*c, "OnGui", [&] { c->OnGui(); });
     }
   ui_->Paint();
+  if (!errorOnScreen_.empty()) DrawErrorOnScreen();
   gui_.EndPass();
   if (backend_) backend_->EndFrame(*this);
 
   for (Service* s : std::vector<Service*>(serviceOrder_)) s->EndOfFrame();
+  app_.ReapUrlOpeners();
   ProcessDestroyQueue();
   ApplySceneChange();
   CompactLists();
@@ -396,15 +440,34 @@ void Engine::FlushStoreIfDue() {
   store_->MarkChangeTime(time_.unscaledTime);
   // Flushed half a second after the first unsaved change: within a second, as promised.
   if (time_.unscaledTime - store_->DirtySince() < 0.5) return;
+  // After a failure (another process holding the file, a full disk) the next try waits a
+  // while instead of coming back every frame.
+  if (time_.unscaledTime < storeRetryAt_) return;
   FlushStore();
 }
 
-void Engine::FlushStore() {
+void Engine::PrepareForkedCopy() {
+  (void)store_.release();  // the parent's: closing it here would checkpoint and unlock its files
+  store_ = std::make_unique<KeyValueStore>();
+  config_.quitOnError = false;
+}
+
+void Engine::FlushStore() { (void)FlushStoreWaiting(KeyValueStore::kFlushWait); }
+
+bool Engine::FlushStoreWaiting(std::chrono::milliseconds wait) {
   try {
-    store_->Flush();
+    store_->Flush(wait);
   } catch (const StoreError& e) {
-    Log::Error(e.what());  // the changes stay pending for the next try
+    // The changes stay pending for the next try. A failure is reported once, not on every
+    // try: a lock held for minutes would otherwise fill the log.
+    if (storeFailure_ != e.what()) Log::Error(e.what());
+    storeFailure_ = e.what();
+    storeRetryAt_ = time_.unscaledTime + kStoreRetrySeconds;
+    return false;
   }
+  if (!storeFailure_.empty()) Log::Info("store '" + store_->Path() + "' is written again");
+  storeFailure_.clear();
+  return true;
 }
 
 int Engine::Run() {
@@ -428,7 +491,9 @@ void Engine::Shutdown() {
   ProcessDestroyQueue();
   CompactLists();
   scheduler_->StopAll();
-  FlushStore();
+  // No frame is waiting any more: the last flush may wait for a lock much longer than one in a frame.
+  if (!FlushStoreWaiting(kShutdownStoreWait))
+    Log::Error("store '" + store_->Path() + "': the changes made since the last flush are lost");
   if (backend_) backend_->Detach(*this);
 }
 

@@ -24,7 +24,8 @@ void Gui::EndPass() {
   if (input_ && input_->RawMouseButtonUp(0)) pressedId_ = -1;
   input_ = nullptr;
   layer_ = ScreenLayer::Game;
-  std::ranges::stable_sort(calls_, {}, &GuiDrawCall::layer);
+  std::stable_sort(calls_.begin(), calls_.end(),
+                   [](const GuiDrawCall& a, const GuiDrawCall& b) { return a.layer < b.layer; });
   cover_.clear();
   for (const GuiDrawCall& c : calls_)
     if (c.layer > ScreenLayer::Game) cover_.push_back({c.rect, c.layer});

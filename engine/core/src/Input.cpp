@@ -48,15 +48,17 @@ void Input::BeginFrame() {
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) t.phase = TouchPhase::Stationary;
   // A captured press ends with the frame its release was seen in.
-  if (mouseCaptured_ && !std::ranges::any_of(mouseHeld_, [](bool held) { return held; })) mouseCaptured_ = false;
+  if (mouseCaptured_ && !std::any_of(mouseHeld_.begin(), mouseHeld_.end(), [](bool held) { return held; }))
+    mouseCaptured_ = false;
   std::erase_if(capturedFingers_, [&](int id) {
-    return std::ranges::none_of(touches_, [id](const Touch& t) { return t.fingerId == id; });
+    return std::none_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.fingerId == id; });
   });
   FilterTouches();
 }
 
 void Input::CaptureTouch(int fingerId) {
-  if (std::ranges::find(capturedFingers_, fingerId) == capturedFingers_.end()) capturedFingers_.push_back(fingerId);
+  if (std::find(capturedFingers_.begin(), capturedFingers_.end(), fingerId) == capturedFingers_.end())
+    capturedFingers_.push_back(fingerId);
   FilterTouches();
 }
 
@@ -64,7 +66,8 @@ void Input::FilterTouches() {
   gameTouches_.clear();
   if (capturedFingers_.empty()) return;
   for (const Touch& t : touches_)
-    if (std::ranges::find(capturedFingers_, t.fingerId) == capturedFingers_.end()) gameTouches_.push_back(t);
+    if (std::find(capturedFingers_.begin(), capturedFingers_.end(), t.fingerId) == capturedFingers_.end())
+      gameTouches_.push_back(t);
 }
 
 void Input::SetKey(Key k, bool pressed) {
@@ -81,7 +84,8 @@ void Input::SetMouseButton(int b, bool pressed) {
 }
 
 void Input::SetTouch(Touch touch) {
-  auto same = std::ranges::find(touches_, touch.fingerId, &Touch::fingerId);
+  auto same =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == touch.fingerId; });
   if (same != touches_.end())
     *same = touch;
   else

@@ -4,22 +4,34 @@
 
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
 
+// A lock held by another connection: SQLITE_BUSY, or SQLITE_LOCKED inside a shared cache.
+bool IsLocked(sqlite3* db) {
+  int code = sqlite3_extended_errcode(db) & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& path, const std::string& message) {
+  if (IsLocked(db))
+    throw StoreLockedError("store '" + path +
+                           "' is locked by another process; its changes stay in memory until it is free");
+  throw StoreError("store '" + path + "': " + message);
+}
+
 // Statements are short-lived; the store is small and flushed rarely.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql, const std::string& path) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-      throw StoreError("store '" + path + "': " + sqlite3_errmsg(db));
+  Statement(sqlite3* db, const char* sql, const std::string& path) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) Fail(db, path, sqlite3_errmsg(db));
   }
   ~Statement() { sqlite3_finalize(stmt_); }
   sqlite3_stmt* get() const { return stmt_; }
 
  private:
-  sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -28,7 +40,7 @@ void Exec(sqlite3* db, const char* sql, const std::string& path) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : sqlite3_errmsg(db);
     sqlite3_free(err);
-    throw StoreError("store '" + path + "': " + msg);
+    Fail(db, path, msg);
   }
 }
 
@@ -48,20 +60,41 @@ KeyValueStore::KeyValueStore(const std::string& folder) {
     db_ = nullptr;
     throw StoreError("cannot open store '" + path_ + "': " + msg);
   }
-  try {
-    sqlite3_busy_timeout(db_, 2000);
-    // WAL: a killed process leaves the last committed transaction intact; nothing half-written.
-    Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", path_);
-    Exec(db_,
-         "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
-         "text_value TEXT, int_value INTEGER, is_int INTEGER NOT NULL)",
-         path_);
-    Load();
-  } catch (...) {
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw;
+  // A second copy started on the same fresh folder finds the file mid-creation, and SQLite
+  // answers "locked" at once there without waiting (changing the journal mode may not wait),
+  // so opening retries the whole preparation itself until kOpenWait has passed.
+  const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
+  sqlite3_busy_timeout(db_, 50);
+  for (;;) {
+    try {
+      Prepare();
+      return;
+    } catch (const StoreLockedError&) {
+      if (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw StoreLockedError("data folder '" + folder + "' is in use by another process: its store '" + path_ +
+                             "' stayed locked for " + std::to_string(kOpenWait.count()) +
+                             " ms (is another copy of the program running on it?)");
+    } catch (...) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw;
+    }
   }
+}
+
+void KeyValueStore::Prepare() {
+  // WAL: a killed process leaves the last committed transaction intact; nothing half-written.
+  Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", path_);
+  Exec(db_,
+       "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
+       "text_value TEXT, int_value INTEGER, is_int INTEGER NOT NULL)",
+       path_);
+  Load();
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -69,10 +102,14 @@ KeyValueStore::~KeyValueStore() {
 }
 
 void KeyValueStore::Load() {
+  values_.clear();
   Statement s(db_, "SELECT key, text_value, int_value, is_int FROM entries", path_);
   int rc;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    // A file written by something else may hold rows our schema forbids.
+    const unsigned char* k = sqlite3_column_text(s.get(), 0);
+    if (!k) throw StoreError("store '" + path_ + "' is damaged: an entry has no key (NULL)");
+    std::string key(reinterpret_cast<const char*>(k), static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 0)));
     if (sqlite3_column_int(s.get(), 3)) {
       values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(s.get(), 2));
     } else {
@@ -81,7 +118,10 @@ void KeyValueStore::Load() {
       values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(n));
     }
   }
-  if (rc != SQLITE_DONE) throw StoreError("store '" + path_ + "' is not readable: " + sqlite3_errmsg(db_));
+  if (rc != SQLITE_DONE) {
+    if (IsLocked(db_)) Fail(db_, path_, sqlite3_errmsg(db_));  // opening waits and tries again
+    throw StoreError("store '" + path_ + "' is not readable: " + sqlite3_errmsg(db_));
+  }
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
@@ -121,9 +161,10 @@ void KeyValueStore::DeleteAll() {
   clearAll_ = true;
 }
 
-void KeyValueStore::Flush() {
+void KeyValueStore::Flush(std::chrono::milliseconds wait) {
   if (!Dirty()) return;
   if (db_) {
+    sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
     Exec(db_, "BEGIN IMMEDIATE", path_);
     try {
       if (clearAll_) Exec(db_, "DELETE FROM entries", path_);
@@ -146,7 +187,7 @@ void KeyValueStore::Flush() {
             sqlite3_bind_int(s, 4, 0);
           }
         }
-        if (sqlite3_step(s) != SQLITE_DONE) throw StoreError("store '" + path_ + "': " + sqlite3_errmsg(db_));
+        if (sqlite3_step(s) != SQLITE_DONE) Fail(db_, path_, sqlite3_errmsg(db_));
       }
       Exec(db_, "COMMIT", path_);
     } catch (...) {

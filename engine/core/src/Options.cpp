@@ -1,20 +1,34 @@
 #include "engine/Options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/NumberText.h"
+
 namespace engine {
 namespace {
 
+// Read alike in every locale (std::stod would take "0,5" in some and not "0.5"). Finite only:
+// "inf" bounds no run.
 double ParseNumber(const std::string& option, const std::string& value) {
-  try {
-    std::size_t used = 0;
-    double v = std::stod(value, &used);
-    if (used == value.size() && v >= 0) return v;
-  } catch (const std::exception&) {
-  }
+  if (const std::optional<double> v = ParseDouble(value); v && std::isfinite(*v) && *v >= 0) return *v;
   throw std::invalid_argument(option + " needs a number of zero or more, got '" + value + "'");
+}
+
+// A whole number of zero or more that a long holds ("1e300" converts to none).
+long ParseCount(const std::string& option, const std::string& value) {
+  const std::optional<double> v = ParseDouble(value);
+  // 2^62 is exact in a double and far beyond any run; the floor test refuses "2.5".
+  if (v && std::isfinite(*v) && *v >= 0 && *v == std::floor(*v) && *v <= 0x1p62) return static_cast<long>(*v);
+  throw std::invalid_argument(option + " needs a whole number of zero or more, got '" + value + "'");
+}
+
+// A file or folder name: an empty one would quietly mean the default or the current folder.
+std::string ParseName(const std::string& option, const std::string& value) {
+  if (value.empty()) throw std::invalid_argument(option + " needs a name, got ''");
+  return value;
 }
 
 }  // namespace
@@ -44,19 +58,19 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
     else if (name == "--seconds")
       o.seconds = ParseNumber(name, value());
     else if (name == "--frames")
-      o.frames = static_cast<long>(ParseNumber(name, value()));
+      o.frames = ParseCount(name, value());
     else if (name == "--input")
-      o.inputFile = value();
+      o.inputFile = ParseName(name, value());
     else if (name == "--scene")
-      o.scene = value();
+      o.scene = ParseName(name, value());
     else if (name == "--language")
-      o.language = value();
+      o.language = ParseName(name, value());
     else if (name == "--data-dir")
-      o.dataDir = value();
+      o.dataDir = ParseName(name, value());
     else if (name == "--assets")
-      o.assetsDir = value();
+      o.assetsDir = ParseName(name, value());
     else if (name == "--screenshot")
-      o.screenshot = value();
+      o.screenshot = ParseName(name, value());
     else if (name == "--device") {
       std::string d = value();
       if (d == "phone")

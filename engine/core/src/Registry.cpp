@@ -71,7 +71,9 @@ std::vector<float> Floats(const Json& v, std::size_t minCount, std::size_t maxCo
   std::vector<float> out;
   for (auto& x : v) {
     if (!x.is_number()) ctx.Fail(field, "expected numbers, got " + v.dump());
-    out.push_back(x.get<float>());
+    std::optional<float> f = NumberAs<float>(x);
+    if (!f) ctx.Fail(field, "number out of range: " + x.dump());
+    out.push_back(*f);
   }
   return out;
 }
@@ -146,8 +148,9 @@ void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx,
   if (v.contains("floats")) {
     if (!v["floats"].is_object()) ctx.Fail(field + ".floats", "expected an object of numbers");
     for (auto& [k, x] : v["floats"].items()) {
-      if (!x.is_number()) ctx.Fail(field + ".floats." + k, "expected a number, got " + x.dump());
-      out.floats[k] = x.get<float>();
+      std::optional<float> f = NumberAs<float>(x);
+      if (!f) ctx.Fail(field + ".floats." + k, "expected a number in range, got " + x.dump());
+      out.floats[k] = *f;
     }
   }
 }
@@ -214,32 +217,7 @@ void PointerEntries(Component& c, const Json& v, LoadContext& ctx, const std::st
 
 void RegisterCoreComponents() {
   auto& r = ComponentRegistry::Instance();
-  r.Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearPlane", &Camera::nearPlane)
-      .Field("farPlane", &Camera::farPlane)
-      .Field("clearColor", &Camera::clearColor)
-      .Field("skyGradient", &Camera::skyGradient)
-      .Field("horizonColor", &Camera::horizonColor);
-  r.Register<Light>("Light")
-      .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("ambient", &Light::ambient);
-  r.Register<MeshRenderer>("MeshRenderer")
-      .Field("primitive", &MeshRenderer::primitive)
-      .Field("material", &MeshRenderer::material)
-      .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("receiveShadows", &MeshRenderer::receiveShadows);
-  r.Register<LineRenderer>("LineRenderer")
-      .Field("points", &LineRenderer::points)
-      .Field("width", &LineRenderer::width)
-      .Field("color", &LineRenderer::color);
-  r.Register<ParticleBurst>("ParticleBurst")
-      .Field("count", &ParticleBurst::count)
-      .Field("speed", &ParticleBurst::speed)
-      .Field("lifetime", &ParticleBurst::lifetime)
-      .Field("size", &ParticleBurst::size)
-      .Field("color", &ParticleBurst::color);
+  RegisterRenderingComponents(r);
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("mixer", &AudioSource::mixer)

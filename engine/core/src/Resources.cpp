@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,23 +9,153 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+// [SECTION] Parsing
+
+namespace {
+
+// "line:column" of the byte nlohmann reports (1-based: the last character it read).
+std::string Where(std::string_view text, std::size_t byte) {
+  std::size_t at = std::min(byte, text.size());
+  std::size_t before = at ? at - 1 : 0;
+  std::size_t line =
+      1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(before), '\n'));
+  std::size_t lineStart = text.rfind('\n', before);
+  std::size_t column = lineStart == std::string_view::npos ? at : at - lineStart - 1;
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+// Builds the tree as nlohmann's own DOM parser does, and also keeps the path to the value being
+// read (for messages) and refuses to open a container past kMaxJsonDepth.
+template <class J>
+class TreeBuilder {
+ public:
+  using number_integer_t = typename J::number_integer_t;
+  using number_unsigned_t = typename J::number_unsigned_t;
+  using number_float_t = typename J::number_float_t;
+  using string_t = typename J::string_t;
+  using binary_t = typename J::binary_t;
+
+  explicit TreeBuilder(J& root) : root_(root) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(number_integer_t v) { return Put(v); }
+  bool number_unsigned(number_unsigned_t v) { return Put(v); }
+  bool number_float(number_float_t v, const string_t&) { return Put(v); }
+  bool string(string_t& v) { return Put(std::move(v)); }
+  bool binary(binary_t& v) { return Put(J::binary(std::move(v))); }
+  bool start_object(std::size_t) { return Open(J::value_t::object); }
+  bool start_array(std::size_t) { return Open(J::value_t::array); }
+  bool key(string_t& k) {
+    Frame& f = frames_.back();
+    f.key = k;
+    slot_ = &(*f.node)[k];  // a repeated key keeps the last value, as nlohmann's parser does
+    return true;
+  }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::json::exception& e) {
+    errorAt = position;
+    errorToken = lastToken;
+    errorId = e.id;
+    return false;
+  }
+
+  // The path to the value being read: "objects[2].position[1]". `levels` cuts it short.
+  std::string Path(std::size_t levels = SIZE_MAX) const {
+    std::string path;
+    for (std::size_t i = 0; i < frames_.size() && i < levels; ++i) {
+      const Frame& f = frames_[i];
+      if (f.node->is_array()) {
+        // An open container is the last element of its list; a scalar is added once read.
+        std::size_t n = f.node->size();
+        path += '[';
+        path += std::to_string(i + 1 < frames_.size() && n > 0 ? n - 1 : n);
+        path += ']';
+      } else {
+        if (!path.empty()) path += ".";
+        path += f.key;
+      }
+    }
+    return path;
+  }
+
+  bool tooDeep = false;
+  std::size_t errorAt = 0;
+  std::string errorToken;
+  int errorId = 0;
+
+ private:
+  struct Frame {
+    J* node;
+    string_t key;  // objects: the member being read
+  };
+  template <class V>
+  bool Put(V&& v) {
+    if (frames_.empty())
+      root_ = J(std::forward<V>(v));
+    else if (frames_.back().node->is_array())
+      frames_.back().node->emplace_back(std::forward<V>(v));
+    else
+      *slot_ = J(std::forward<V>(v));
+    return true;
+  }
+  bool Open(typename J::value_t type) {
+    if (frames_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+      tooDeep = true;
+      return false;
+    }
+    J* node;
+    if (frames_.empty()) {
+      root_ = J(type);
+      node = &root_;
+    } else if (frames_.back().node->is_array()) {
+      node = &frames_.back().node->emplace_back(type);
+    } else {
+      *slot_ = J(type);
+      node = slot_;
+    }
+    frames_.push_back({node, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return true;
+  }
+
+  J& root_;
+  std::vector<Frame> frames_;
+  J* slot_ = nullptr;  // where the value of an object's current member goes
+};
+
+}  // namespace
+
+template <class J>
+J ParseJson(std::string_view text, const std::string& source) {
+  J root;
+  TreeBuilder<J> builder(root);
+  if (J::sax_parse(text.data(), text.data() + text.size(), &builder)) return root;
+  if (builder.tooDeep)
+    throw DataError(source + ": field '" + builder.Path(1) + "': lists and objects nested deeper than " +
+                    std::to_string(kMaxJsonDepth) + " levels");
+  if (builder.errorId == 406) {  // a number out of range; the token is the number as written
+    std::size_t start = builder.errorAt - std::min(builder.errorAt, builder.errorToken.size()) + 1;
+    std::string field = builder.Path();
+    throw DataError(source + ":" + Where(text, start) + ": " + (field.empty() ? "" : "field '" + field + "': ") +
+                    "number out of range: " + builder.errorToken.substr(0, 40));
+  }
+  throw DataError(source + ":" + Where(text, builder.errorAt) + ": not valid JSON");
+}
+
+template Json ParseJson<Json>(std::string_view, const std::string&);
+template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, const std::string&);
+
 Json ReadJsonFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DataError(file + ": cannot be read (missing or no permission)");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
-    // nlohmann reports the byte offset; turn it into a line and column.
-    std::string s = text.str();
-    std::size_t at = std::min<std::size_t>(e.byte, s.size());
-    std::size_t line =
-        1 + static_cast<std::size_t>(std::count(s.begin(), s.begin() + static_cast<long>(at ? at - 1 : 0), '\n'));
-    std::size_t lineStart = s.rfind('\n', at ? at - 1 : 0);
-    std::size_t column = lineStart == std::string::npos ? at : at - lineStart - 1;
-    throw DataError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": not valid JSON");
-  }
+  return ParseJson(text.str(), file);
 }
 
 // [SECTION] RecordReader
@@ -59,29 +190,37 @@ bool RecordReader::Get<bool>(const std::string& field) const {
   if (!v.is_boolean()) Fail(field, "expected true or false, got " + v.dump());
   return v.get<bool>();
 }
+
+namespace {
+template <class T>
+T Number(const RecordReader& r, const std::string& field) {
+  const Json& v = r.Raw(field);
+  if constexpr (std::is_integral_v<T>) {
+    if (!v.is_number_integer()) r.Fail(field, "expected a whole number, got " + v.dump());
+  } else {
+    if (!v.is_number()) r.Fail(field, "expected a number, got " + v.dump());
+  }
+  std::optional<T> n = NumberAs<T>(v);
+  if (!n) r.Fail(field, "number out of range: " + v.dump());
+  return *n;
+}
+}  // namespace
+
 template <>
 int RecordReader::Get<int>(const std::string& field) const {
-  const Json& v = Raw(field);
-  if (!v.is_number_integer()) Fail(field, "expected a whole number, got " + v.dump());
-  return v.get<int>();
+  return Number<int>(*this, field);
 }
 template <>
 long RecordReader::Get<long>(const std::string& field) const {
-  const Json& v = Raw(field);
-  if (!v.is_number_integer()) Fail(field, "expected a whole number, got " + v.dump());
-  return v.get<long>();
+  return Number<long>(*this, field);
 }
 template <>
 float RecordReader::Get<float>(const std::string& field) const {
-  const Json& v = Raw(field);
-  if (!v.is_number()) Fail(field, "expected a number, got " + v.dump());
-  return v.get<float>();
+  return Number<float>(*this, field);
 }
 template <>
 double RecordReader::Get<double>(const std::string& field) const {
-  const Json& v = Raw(field);
-  if (!v.is_number()) Fail(field, "expected a number, got " + v.dump());
-  return v.get<double>();
+  return Number<double>(*this, field);
 }
 template <>
 std::string RecordReader::Get<std::string>(const std::string& field) const {

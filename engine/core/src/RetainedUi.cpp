@@ -12,7 +12,9 @@ void RetainedUi::Added(Component* c) {
   if (dynamic_cast<UiElement*>(c) || dynamic_cast<UiInputDispatcher*>(c)) components_.push_back(c);
 }
 
-void RetainedUi::Removed(Component* c) { std::ranges::replace(components_, c, nullptr); }
+void RetainedUi::Removed(Component* c) {
+  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+}
 
 void RetainedUi::Compact() { std::erase(components_, nullptr); }
 

@@ -50,7 +50,13 @@ Vec3 ReadVec3(const RecordReader& r, const std::string& field, Vec3 fallback) {
   const Json& v = r.Raw(field);
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     r.Fail(field, "expected [x, y, z], got " + v.dump());
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  float xyz[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::optional<float> f = NumberAs<float>(v[i]);
+    if (!f) r.Fail(field, "number out of range: " + v[i].dump());
+    xyz[i] = *f;
+  }
+  return {xyz[0], xyz[1], xyz[2]};
 }
 
 }  // namespace
@@ -147,7 +153,14 @@ SceneLoader::Staged SceneLoader::BuildScene(const Json& scene, const std::string
         if (key == "type" || key == "enabled") continue;
         auto setter = b.type->fields.find(key);
         if (setter == b.type->fields.end()) ctx.Fail(b.type->name + "." + key, "no such field");
-        setter->second(*b.component, value, ctx, b.type->name + "." + key);
+        try {
+          setter->second(*b.component, value, ctx, b.type->name + "." + key);
+        } catch (const DataError&) {
+          throw;
+        } catch (const std::exception& e) {
+          // A custom reader that let the JSON library's own error out: still this field's fault.
+          ctx.Fail(b.type->name + "." + key, e.what());
+        }
       }
     }
   } catch (...) {

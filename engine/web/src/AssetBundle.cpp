@@ -2,17 +2,94 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
-// Entries larger than this are refused: a bundle is game content, not a disk image, and the
-// size field of a hostile archive must not decide how much memory is taken.
-constexpr zip_uint64_t kMaxEntryBytes = 512ull << 20;
+// Entries are read this much at a time, whatever size their headers claim.
+constexpr std::size_t kReadChunk = 64u << 10;
 
 std::string ZipErrorText(zip_error_t* error) {
   std::string text = zip_error_strerror(error);
   zip_error_fini(error);
   return text;
+}
+
+std::string Size(zip_uint64_t bytes) {
+  return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+// Reads one entry whose header claims `claimed` bytes (already checked against the limits).
+// The buffer grows with the bytes that really arrive, never past the claim, so an honest entry
+// ends in a buffer of its own size and a lying one costs no more than what it holds.
+bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed, std::vector<std::uint8_t>& scratch,
+               std::vector<std::uint8_t>& out, std::string& error) {
+  for (;;) {
+    zip_int64_t n = zip_fread(file, scratch.data(), scratch.size());
+    if (n < 0) {
+      error = "cannot read entry " + entry + ": " + zip_file_strerror(file);
+      return false;
+    }
+    if (n == 0) break;
+    const std::size_t got = static_cast<std::size_t>(n);
+    if (out.size() + got > claimed) {
+      error = "entry " + entry + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
+      return false;
+    }
+    if (out.size() + got > out.capacity())
+      out.reserve(
+          static_cast<std::size_t>(std::min<zip_uint64_t>(claimed, std::max(out.capacity() * 2, out.size() + got))));
+    out.insert(out.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(got));
+  }
+  if (out.size() != claimed) {
+    error = "entry " + entry + " is damaged: it holds " + Size(out.size()) + ", not the " + Size(claimed) +
+            " its header claims";
+    return false;
+  }
+  return true;
+}
+
+struct Entry {
+  zip_uint64_t index;
+  std::string name;
+  zip_uint64_t claimed;
+};
+
+// The file entries and what they claim, refused at once when the claims pass the limits.
+bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error) {
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) {
+    error = std::string("unreadable archive: ") + zip_strerror(archive);
+    return false;
+  }
+  zip_uint64_t total = 0;
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+      error = std::string("unreadable entry: ") + zip_strerror(archive);
+      return false;
+    }
+    std::string name = st.name;
+    if (name.empty() || name.back() == '/') continue;  // folders carry no data
+    if (!(st.valid & ZIP_STAT_SIZE)) {
+      error = "entry " + name + " does not say its size";
+      return false;
+    }
+    if (st.size > AssetBundle::kMaxEntryBytes) {
+      error = "entry " + name + " unpacks to " + Size(st.size) + ", more than the " +
+              Size(AssetBundle::kMaxEntryBytes) + " an entry may hold";
+      return false;
+    }
+    total += st.size;
+    if (total > AssetBundle::kMaxBundleBytes) {
+      error = "the archive unpacks to more than the " + Size(AssetBundle::kMaxBundleBytes) + " a bundle may hold";
+      return false;
+    }
+    entries.push_back({i, std::move(name), st.size});
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,39 +117,23 @@ std::shared_ptr<AssetBundle> AssetBundle::FromZip(std::string name, const std::v
 
   auto bundle = std::make_shared<AssetBundle>();
   bundle->name_ = std::move(name);
-  bool ok = true;
-  zip_int64_t count = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; ok && i < count; ++i) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      error = std::string("unreadable entry: ") + zip_strerror(archive);
-      ok = false;
-      break;
-    }
-    std::string entry = st.name;
-    if (entry.empty() || entry.back() == '/') continue;  // folders carry no data
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxEntryBytes) {
-      error = "entry " + entry + " is too large";
-      ok = false;
-      break;
-    }
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+  std::vector<Entry> entries;
+  bool ok = ListEntries(archive, entries, error);
+  std::vector<std::uint8_t> scratch(ok && !entries.empty() ? kReadChunk : 0);
+  for (std::size_t i = 0; ok && i < entries.size(); ++i) {
+    const Entry& entry = entries[i];
+    zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
     if (!file) {
-      error = "cannot open entry " + entry + ": " + zip_strerror(archive);
+      error = "cannot open entry " + entry.name + ": " + zip_strerror(archive);
       ok = false;
       break;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.size));
-    zip_int64_t read = bytes.empty() ? 0 : zip_fread(file, bytes.data(), bytes.size());
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    ok = ReadEntry(file, entry.name, entry.claimed, scratch, *bytes, error);
     zip_fclose(file);
-    if (read < 0 || static_cast<zip_uint64_t>(read) != st.size) {
-      error = "cannot read entry " + entry;
-      ok = false;
-      break;
-    }
-    if (!bundle->entries_.count(entry)) bundle->order_.push_back(entry);
-    bundle->entries_[entry] = std::move(bytes);
+    if (!ok) break;
+    if (!bundle->entries_.count(entry.name)) bundle->order_.push_back(entry.name);
+    bundle->entries_[entry.name] = std::move(bytes);
   }
   zip_discard(archive);  // also frees the source; the buffer stays the caller's
   if (!ok) return nullptr;
@@ -88,7 +149,7 @@ std::shared_ptr<BundleAsset> AssetBundle::LoadAsset(const std::string& asset) {
   if (auto it = taken_.find(asset); it != taken_.end()) return it->second;
   auto it = entries_.find(asset);
   if (it == entries_.end()) return nullptr;
-  auto made = std::make_shared<BundleAsset>(asset, it->second);
+  auto made = std::make_shared<BundleAsset>(asset, it->second);  // shares the buffer
   taken_.emplace(asset, made);
   return made;
 }

@@ -1,6 +1,8 @@
 #include "engine/web/WebRequest.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "WebWorker.h"
 
@@ -30,11 +32,26 @@ bool IsSupportedUrl(std::string_view url) {
   return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
+bool StartsWithScheme(std::string_view text) {
+  const std::size_t colon = text.find("://");
+  if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text.substr(0, colon))
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
+  return true;
+}
+
 std::string FileUrl(const std::string& path) {
   static const char* hex = "0123456789ABCDEF";
+  // A file URL has no relative form: a relative path is taken from the working folder.
+  std::string full = path;
+  if (!path.empty() && path.front() != '/') {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (!ec) full = absolute.lexically_normal().string();
+  }
   std::string url = "file://";
-  if (path.empty() || path.front() != '/') url += '/';
-  for (unsigned char c : path) {
+  if (full.empty() || full.front() != '/') url += '/';
+  for (unsigned char c : full) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
       url += static_cast<char>(c);
     } else {
@@ -58,7 +75,8 @@ std::unique_ptr<WebRequest> WebRequest::GetAssetBundle(std::string url) {
 }
 
 std::unique_ptr<WebRequest> WebRequest::GetAudioClip(std::string urlOrPath, AudioType type) {
-  if (urlOrPath.find("://") == std::string::npos) urlOrPath = FileUrl(urlOrPath);
+  // Only a leading scheme makes a URL: "sounds/http://x.ogg" is a (strange) path.
+  if (!StartsWithScheme(urlOrPath)) urlOrPath = FileUrl(urlOrPath);
   return std::unique_ptr<WebRequest>(new WebRequest(std::move(urlOrPath), Kind::AudioClip, type));
 }
 

@@ -50,7 +50,7 @@ void Decode(WebJob& job) {
     case WebRequest::Kind::AssetBundle:
       job.bundle = AssetBundle::FromZip(job.url, job.body, error);
       if (!job.bundle) return Finish(job, WebResult::DataProcessingError, error);
-      job.body.clear();
+      std::vector<std::uint8_t>().swap(job.body);  // unpacked: free the archive, not only empty it
       break;
     case WebRequest::Kind::AudioClip:
       job.clip = AudioClip::FromBytes(job.url, job.audioType, std::move(job.body), error);

@@ -32,7 +32,9 @@ void CollisionHit::ReportEnd(const char* outcome) {
 }
 
 void CollisionHit::OnContactBegin(const engine::Contact& contact) {
-  if (contact.other && contact.other->CompareTag("President")) {
+  const bool president = contact.other && contact.other->CompareTag("President");
+  if (firstContact == FirstContact::None) firstContact = president ? FirstContact::President : FirstContact::Other;
+  if (president) {
     if (auto* president = puppetMasterPresident.Get()) president->state = ragdoll::Ragdoll::State::Dead;
     engine::Vec3 at = GetTransform().Position();
     if (deadSound) GetEngine().Instantiate(deadSound, at);

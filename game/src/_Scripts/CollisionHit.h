@@ -28,6 +28,10 @@ class CollisionHit : public engine::Component {
   // Which sequences have run to their end (for the autoplay report and tests).
   bool won = false;
   bool lost = false;
+  // What the projectile touched first, which decides the level (the built-in player's search
+  // reads it at once instead of waiting for the panel).
+  enum class FirstContact { None, President, Other };
+  FirstContact firstContact = FirstContact::None;
 
  private:
   engine::Routine Win();

@@ -35,7 +35,9 @@ void ControlSetup::OnJumpButtonDown(const engine::PointerEventData&) { Press(); 
 void ControlSetup::OnJumpButtonUp(const engine::PointerEventData&) { Release(); }
 
 void ControlSetup::Press() {
-  if (!isJumping) (void)StartSequence(Jump(true));
+  if (isJumping) return;
+  if (auto* c = character.Get(); c && c->Enabled()) c->Jump();
+  (void)StartSequence(Jump(true));
 }
 
 void ControlSetup::Release() {

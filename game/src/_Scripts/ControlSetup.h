@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "engine/physics/Animator.h"
+#include "ragdoll/CharacterController.h"
 #include "ragdoll/Ragdoll.h"
 
 namespace game {
@@ -20,6 +21,9 @@ class ControlSetup : public engine::Component {
   engine::ComponentRef<ragdoll::Ragdoll> puppetMaster;
   bool isMobile = false;
   engine::ComponentRef<engine::UiButton> jumpButton;
+  // The character whose own jump a press starts too, so the jump lifts the body off the ground
+  // (the translation alone moves it by centimetres); none: the press only animates.
+  engine::ComponentRef<ragdoll::CharacterController> character;
 
   void Start() override;
   void Update() override;

@@ -14,6 +14,8 @@ std::string DisplayLanguageName() {
 }
 
 void LocalizationSetting::Start() {
+  // Every scene after this one needs the SDK; without it the run has said so and stays here.
+  if (!tarsa::TarsaSDK::IsInitialized()) return;
   localization::Localizer::Instance().SetLanguage(DisplayLanguageName());
   GetEngine().LoadScene("Menu");
 }

@@ -8,9 +8,12 @@
 #include "_Scripts/DestroySelf.h"
 #include "_Scripts/DeviceType.h"
 #include "_Scripts/FakeLoadLevel.h"
+#include "_Scripts/Footsteps.h"
+#include "_Scripts/LevelHud.h"
 #include "_Scripts/LevelUnlock.h"
 #include "_Scripts/LoadLevel.h"
 #include "_Scripts/LocalizationSetting.h"
+#include "_Scripts/Mover.h"
 #include "_Scripts/PauseGame.h"
 #include "_Scripts/Quest.h"
 #include "_Scripts/ShooterControll.h"
@@ -110,7 +113,26 @@ void RegisterScriptComponents(engine::ComponentRegistry& r) {
       .Field("puppetMaster", &ControlSetup::puppetMaster)
       .Field("isMobile", &ControlSetup::isMobile)
       .Field("jumpButton", &ControlSetup::jumpButton)
+      .Field("character", &ControlSetup::character)
       .Method("Dive", &ControlSetup::Dive);
+  r.Register<Footsteps>("Footsteps").Field("clips", &Footsteps::clips).Field("stride", &Footsteps::stride);
+  r.Register<Mover>("Mover")
+      .Field("points", &Mover::points)
+      .Field("speed", &Mover::speed)
+      .Field("wait", &Mover::wait)
+      .Field("startDelay", &Mover::startDelay)
+      .Field("realTime", &Mover::realTime)
+      .Field("pingPong", &Mover::pingPong);
+  r.Register<LevelHud>("LevelHud")
+      .Field("levelNumber", &LevelHud::levelNumber)
+      .Field("levelValue", &LevelHud::levelValue)
+      .Field("shotValue", &LevelHud::shotValue)
+      .Field("shotTimer", &LevelHud::shotTimer)
+      .Field("shooter", &LevelHud::shooter);
+  r.Register<GateCamera>("GateCamera")
+      .Field("shooter", &GateCamera::shooter)
+      .Field("president", &GateCamera::president)
+      .Field("duration", &GateCamera::duration);
   r.Register<CollisionHit>("CollisionHit")
       .Field("rb", &CollisionHit::rb)
       .Field("puppetMasterPresident", &CollisionHit::puppetMasterPresident)

@@ -15,9 +15,15 @@ class ShooterControll : public engine::Component {
   float timeQuest = 3;  // kept for the scene data
   bool shot = false;    // the shot has been fired
 
-  void Start() override { (void)StartSequence(Shoot()); }
+  void Start() override {
+    startedAt_ = GetEngine().Time().time;
+    (void)StartSequence(Shoot());
+  }
+  // Game seconds until the shot: the whole wait before the shooter's first frame.
+  double SecondsToShot() const { return startedAt_ < 0 ? timeToShoot : timeToShoot - (GetEngine().Time().time - startedAt_); }
 
  private:
+  double startedAt_ = -1;
   engine::Routine Shoot();
 };
 

@@ -1,14 +1,18 @@
 #include "autoplay/AutoPlayer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "_Scripts/CollisionHit.h"
 #include "_Scripts/Quest.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "ragdoll/CharacterController.h"
 #include "ragdoll/UserControl.h"
 
 namespace game {
@@ -17,7 +21,25 @@ bool Active(engine::GameObject* o) { return o && o->ActiveInHierarchy(); }
 
 // Texts of the buttons that close a full-screen advertisement.
 constexpr const char* kCloseTexts[] = {"Close", "X", "×", "Close ad"};
+
+// A trial ends at the projectile's first contact; one that sees none by then has lost.
+constexpr double kTrialSeconds = 40;
+
+CollisionHit* Projectile(engine::Engine& e) {
+  engine::GameObject* bullet = e.Find("Bullet");
+  return bullet ? bullet->GetComponent<CollisionHit>() : nullptr;
+}
 }  // namespace
+
+// On the first frame, once whoever made the player has set its fields.
+void AutoPlayer::Start() {
+  if (levels == 0)
+    while (GetEngine().SceneExists("Level" + std::to_string(levels + 1))) ++levels;
+  if (mode == Mode::Replay) plans_ = ReadPlans(plansFile);
+  // A run that opens on a level (--scene Level5) plays from that level on.
+  const std::string& scene = GetEngine().ActiveSceneName();
+  if (scene.rfind("Level", 0) == 0) current_ = std::max(1, std::atoi(scene.c_str() + 5));
+}
 
 bool AutoPlayer::ClickAt(engine::Rect rect) {
   // A press and a release the way the input backend delivers them: down on the next frame,
@@ -53,14 +75,27 @@ bool AutoPlayer::CloseAdvertisement() {
 }
 
 void AutoPlayer::Update() {
+  if (trialPipe_ >= 0) return TrialStep();
   auto& e = GetEngine();
   double now = e.Time().unscaledTime;
   if (e.ActiveSceneName() != scene_) {
     scene_ = e.ActiveSceneName();
     sceneStartedAt_ = now;
+    progressAt_ = now;
     questStartedAt_ = -1;
     levelDone_ = false;
+    runner_.reset();
     nextActionAt_ = now + 0.5;
+  }
+  // The plan's steps run every frame from the start, whatever else waits.
+  if (runner_ && !levelDone_) runner_->Step(e);
+  // A level in play has its own limit (PlayLevel); anywhere else the run would wait forever.
+  const bool playing = scene_ == "Level" + std::to_string(current_) && !levelDone_;
+  if (!playing && now - progressAt_ > sceneTimeout) {
+    engine::Log::Error("autoplay: stuck in scene '" + scene_ + "' for " +
+                       std::to_string(static_cast<int>(sceneTimeout)) + " s of real time");
+    e.Quit(2);
+    return;
   }
   if (now < nextActionAt_) return;
   if (CloseAdvertisement()) return;
@@ -81,6 +116,7 @@ void AutoPlayer::PlayLevel() {
   if (levelDone_) return;  // waiting for the scene change
   if (now - sceneStartedAt_ > levelTimeout) {
     Finish("stuck");
+    levelDone_ = true;
     if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
     return;
   }
@@ -90,7 +126,19 @@ void AutoPlayer::PlayLevel() {
     ClickUiButton("Canvas/Quest Panel/Start Button");
     return;
   }
-  if (quest && questStartedAt_ < 0) questStartedAt_ = e.Time().time;
+  if (quest && questStartedAt_ < 0) {
+    // The level's first frame in play: the same state for every trial and for the real run.
+    questStartedAt_ = e.Time().time;
+    if (engine::GameObject* player = e.Find("Player"))
+      if (auto* user = player->GetComponent<ragdoll::UserControl>()) user->SetEnabled(false);
+    std::optional<Plan> plan = ChoosePlan();
+    if (trialPipe_ >= 0) return;  // this is a forked copy now: it plays its trial from here
+    if (plan) {
+      runner_.emplace(*plan);
+      runner_->Step(e);
+    }
+    return;
+  }
   if (Active(e.Find("Canvas/Win Panel"))) {
     Finish("won");
     levelDone_ = true;
@@ -102,28 +150,100 @@ void AutoPlayer::PlayLevel() {
     Finish("lost");
     levelDone_ = true;
     if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
-    return;
   }
-  if (mode == Mode::Win) WalkIntoLineOfFire();
 }
 
-void AutoPlayer::WalkIntoLineOfFire() {
+std::optional<Plan> AutoPlayer::ChoosePlan() {
   auto& e = GetEngine();
-  engine::GameObject* player = e.Find("Player");
-  engine::GameObject* bullet = e.Find("Bullet");
-  if (!player || !bullet) return;
-  auto* controller = player->GetComponent<ragdoll::CharacterController>();
-  if (!controller || !controller->Enabled()) return;
-  if (auto* user = player->GetComponent<ragdoll::UserControl>(); user && user->Enabled()) user->SetEnabled(false);
-  float dz = bullet->GetTransform().Position().z - player->GetTransform().Position().z;
-  float speed = std::fabs(dz) < 0.05f ? 0.0f : std::fmin(1.0f, std::fabs(dz) * 2.0f);
-  controller->Move({0, 0, dz > 0 ? speed : -speed}, false);
+  std::optional<LevelFacts> facts = LevelFacts::Read(e);
+  if (!facts || mode == Mode::Idle) return std::nullopt;
+  switch (mode) {
+    case Mode::Straight: return PlanSearch::Straight(*facts);
+    case Mode::Replay:
+      for (const Plan& p : plans_)
+        if (p.scene == facts->scene) return without ? p.Without(*without) : p;
+      engine::Log::Warning("autoplay: " + facts->scene + ": no plan in " + plansFile);
+      return std::nullopt;
+    case Mode::Search: {
+      std::optional<Plan> plan = Search(*facts);
+      if (plan && trialPipe_ < 0) {
+        plans_.push_back(*plan);
+        if (!plansFile.empty()) WritePlans(plansFile, plans_);
+      }
+      return plan;
+    }
+    case Mode::Idle: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<Plan> AutoPlayer::Search(const LevelFacts& facts) {
+  const auto began = std::chrono::steady_clock::now();
+  PlanSearch search(facts);
+  std::optional<Plan> found;
+  int tried = 0;
+  while (tried < searchBudget && !found) {
+    Plan candidate = search.Next(tried++);
+    std::optional<Trial> trial = TryInCopy(candidate);
+    if (trialPipe_ >= 0) return candidate;  // the copy: play the candidate
+    if (trial && trial->won) found = candidate;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: %s search: %s after %d plans in %.2f s", facts.scene.c_str(),
+                found ? "a winning plan" : "no winning plan", tried, seconds);
+  engine::Log::Info(line);
+  return found;
+}
+
+std::optional<Trial> AutoPlayer::TryInCopy(const Plan& plan) {
+  int fds[2];
+  if (::pipe(fds) != 0) return std::nullopt;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    // The copy: it must not touch the real store or print, and it never outlives its trial.
+    ::close(fds[0]);
+    trialPipe_ = fds[1];
+    trialFrameLimit_ = static_cast<int>(kTrialSeconds * 60);
+    GetEngine().PrepareForkedCopy();
+    new engine::LogCapture(false);  // kept for the copy's short life: its lines go nowhere
+    ::alarm(static_cast<unsigned>(kTrialSeconds * 2));
+    runner_.emplace(plan);
+    return std::nullopt;
+  }
+  ::close(fds[1]);
+  Trial trial;
+  const bool answered = ::read(fds[0], &trial, sizeof trial) == static_cast<ssize_t>(sizeof trial);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!answered) return std::nullopt;
+  return trial;
+}
+
+void AutoPlayer::TrialStep() {
+  auto& e = GetEngine();
+  CollisionHit* projectile = Projectile(e);
+  const auto first = projectile ? projectile->firstContact : CollisionHit::FirstContact::None;
+  if (first != CollisionHit::FirstContact::None || runner_->Frame() >= trialFrameLimit_) {
+    Trial trial{first == CollisionHit::FirstContact::Other, e.Time().time - questStartedAt_};
+    (void)!::write(trialPipe_, &trial, sizeof trial);
+    ::_exit(0);
+  }
+  runner_->Step(e);
 }
 
 void AutoPlayer::Finish(const std::string& outcome) {
   auto& e = GetEngine();
   double seconds = questStartedAt_ < 0 ? 0 : e.Time().time - questStartedAt_;
   results_.push_back({current_, outcome, seconds});
+  progressAt_ = e.Time().unscaledTime;
   char line[160];
   std::snprintf(line, sizeof line, "autoplay: Level%d %s after %.2f s of game time", current_, outcome.c_str(),
                 seconds);
@@ -139,10 +259,65 @@ void AutoPlayer::Report() {
   GetEngine().Quit(won == static_cast<int>(results_.size()) && !results_.empty() ? 0 : 1);
 }
 
+std::vector<engine::OptionSpec> AutoplayOptions() {
+  return {{"--autoplay[=straight|idle|replay]",
+           "a built-in player plays every level from the menu: it searches each level for a winning plan "
+           "and plays it (straight: walks onto the line of fire and waits; idle: does nothing; replay: "
+           "plays the plans of --plans)"},
+          {"--plans[=FILE]", "with --autoplay: write the plans found to FILE; with --autoplay=replay: read them"},
+          {"--without[=ABILITY]", "with --autoplay=replay: leave out every jump, dive or slowmo input"}};
+}
+
+std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, std::string>& extra) {
+  auto value = [&](const char* name) -> const std::string* {
+    auto it = extra.find(name);
+    return it == extra.end() ? nullptr : &it->second;
+  };
+  const std::string* autoplay = value("--autoplay");
+  const std::string* plans = value("--plans");
+  const std::string* without = value("--without");
+  if (!autoplay) {
+    if (plans || without) throw std::invalid_argument(std::string(plans ? "--plans" : "--without") + " needs --autoplay");
+    return std::nullopt;
+  }
+  AutoplaySetup setup;
+  if (*autoplay == "straight")
+    setup.mode = AutoPlayer::Mode::Straight;
+  else if (*autoplay == "idle")
+    setup.mode = AutoPlayer::Mode::Idle;
+  else if (*autoplay == "replay")
+    setup.mode = AutoPlayer::Mode::Replay;
+  else if (!autoplay->empty())
+    throw std::invalid_argument("--autoplay takes no value, 'straight', 'idle' or 'replay', got '" + *autoplay + "'");
+  if (plans) {
+    if (plans->empty()) throw std::invalid_argument("--plans needs a file: --plans=FILE");
+    setup.plansFile = *plans;
+  }
+  if (setup.mode == AutoPlayer::Mode::Replay && setup.plansFile.empty())
+    throw std::invalid_argument("--autoplay=replay needs --plans=FILE");
+  if (without) {
+    if (setup.mode != AutoPlayer::Mode::Replay) throw std::invalid_argument("--without needs --autoplay=replay");
+    setup.without = AbilityFromName(*without);
+    if (!setup.without) throw std::invalid_argument("--without takes jump, dive or slowmo, got '" + *without + "'");
+  }
+  return setup;
+}
+
+void AddAutoPlayer(engine::Engine& e, const AutoplaySetup& setup) {
+  engine::GameObject* object = e.CreateObject("AutoPlayer");
+  object->SetSurvivesSceneChange(true);
+  auto& player = object->AddComponent<AutoPlayer>();
+  player.mode = setup.mode;
+  player.plansFile = setup.plansFile;
+  player.without = setup.without;
+}
+
 void RegisterAutoPlayer(engine::ComponentRegistry& r) {
   r.Register<AutoPlayer>("AutoPlayer")
       .Field("levels", &AutoPlayer::levels)
-      .Field("levelTimeout", &AutoPlayer::levelTimeout);
+      .Field("levelTimeout", &AutoPlayer::levelTimeout)
+      .Field("sceneTimeout", &AutoPlayer::sceneTimeout)
+      .Field("searchBudget", &AutoPlayer::searchBudget);
 }
 
 }  // namespace game

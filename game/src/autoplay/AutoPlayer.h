@@ -1,23 +1,41 @@
-// The built-in player of --autoplay: starts at the menu, plays every level in order and tries to
-// win each one by walking the character into the line of fire ("idle": it starts each level and
-// does nothing). It presses the game's own buttons through the engine's input, closes
-// advertisements like a player would (through the headless backend's input), prints one line per level and a summary,
-// then quits.
+// The built-in player of --autoplay: starts at the menu and plays every level in order through the
+// game's own buttons, closing advertisements like a player would (through the headless backend's
+// input). It prints one line per level and a summary, then quits (0 only when every level was won).
+//
+// Modes:
+//   Search    at each level's start it searches for a winning input plan (PlanSearch: every
+//             candidate is tried on a forked copy of the game) and then plays it; a line per
+//             level says how many plans it tried and how long that took
+//   Straight  walks straight onto the line of fire and waits there
+//   Idle      starts each level and does nothing
+//   Replay    plays the plans of a file written by an earlier search (optionally without one
+//             ability's input)
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "autoplay/Plan.h"
+#include "autoplay/PlanSearch.h"
 #include "engine/Engine.h"
+#include "engine/Options.h"
 
 namespace game {
 
 class AutoPlayer : public engine::Component {
  public:
-  enum class Mode { Win, Idle };
-  Mode mode = Mode::Win;
-  int levels = 8;            // how many levels to play
-  double levelTimeout = 60;  // real seconds before a level counts as stuck
+  enum class Mode { Search, Straight, Idle, Replay };
+  Mode mode = Mode::Search;
+  int levels = 0;            // how many levels to play; 0: every LevelN scene there is
+  double levelTimeout = 90;  // real seconds before a level counts as stuck
+  // Real seconds in any other scene (the menu, a level that does not open) before the run ends
+  // as stuck, with exit code 2: nothing there would ever count a level.
+  double sceneTimeout = 60;
+  int searchBudget = 600;    // candidate plans per level before the search gives up
+  std::string plansFile;     // Search: where the found plans are written; Replay: read from
+  std::optional<Ability> without;  // Replay: that ability's input is left out of every plan
 
   struct Result {
     int level;
@@ -26,6 +44,7 @@ class AutoPlayer : public engine::Component {
   };
   const std::vector<Result>& Results() const { return results_; }
 
+  void Start() override;
   void Update() override;
 
  private:
@@ -35,19 +54,44 @@ class AutoPlayer : public engine::Component {
   bool ClickGuiButton(const std::string& text);
   bool CloseAdvertisement();
   void PlayLevel();
-  void WalkIntoLineOfFire();
+  // At the level's start: the plan the mode plays (none: idle, or no plan was found).
+  std::optional<Plan> ChoosePlan();
+  std::optional<Plan> Search(const LevelFacts& facts);
+  // Tries `plan` in a forked copy of the game. In the copy it returns nothing and the copy goes
+  // on as a trial (TrialStep); in this process it returns the outcome.
+  std::optional<Trial> TryInCopy(const Plan& plan);
+  void TrialStep();
   void Finish(const std::string& outcome);
   void Report();
 
   std::vector<Result> results_;
+  std::vector<Plan> plans_;  // found (Search) or read (Replay)
   int current_ = 1;
   std::string scene_;
   double sceneStartedAt_ = 0;   // real time
+  double progressAt_ = 0;       // real time of the last scene change or level outcome
   double questStartedAt_ = -1;  // game time
   bool levelDone_ = false;
   double nextActionAt_ = 0;
+  std::optional<PlanRunner> runner_;
+  // In a forked copy: where the outcome goes, and the frame limit of the trial.
+  int trialPipe_ = -1;
+  int trialFrameLimit_ = 0;
 };
 
 void RegisterAutoPlayer(engine::ComponentRegistry& r);
+
+// [SECTION] Command line: --autoplay[=straight|idle|replay], --plans=FILE, --without=ABILITY
+std::vector<engine::OptionSpec> AutoplayOptions();
+// The player `options` ask for (none without --autoplay). Throws std::invalid_argument naming the
+// option when a value is wrong or an option comes without --autoplay.
+struct AutoplaySetup {
+  AutoPlayer::Mode mode = AutoPlayer::Mode::Search;
+  std::string plansFile;
+  std::optional<Ability> without;
+};
+std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, std::string>& extra);
+// A player that survives scene changes, set up as asked.
+void AddAutoPlayer(engine::Engine& e, const AutoplaySetup& setup);
 
 }  // namespace game

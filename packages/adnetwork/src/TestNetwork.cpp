@@ -1,9 +1,9 @@
 #include "adnetwork/TestNetwork.h"
 
 #include <engine/Log.h>
+#include <engine/NumberText.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
@@ -14,10 +14,9 @@ namespace {
 constexpr double kMaxRetrySeconds = 30;
 
 double ParseSeconds(std::string_view word, std::string_view value) {
-  double seconds = 0;
-  const char* end = value.data() + value.size();
-  auto [ptr, ec] = std::from_chars(value.data(), end, seconds);
-  if (ec != std::errc{} || ptr != end || !(seconds >= 0))
+  const std::optional<double> parsed = engine::ParseDouble(value);
+  const double seconds = parsed.value_or(-1);
+  if (!(seconds >= 0))
     throw std::invalid_argument("Ad network test switch '" + std::string(word) + "' needs seconds >= 0, got '" +
                                 std::string(value) + "'.");
   return seconds;

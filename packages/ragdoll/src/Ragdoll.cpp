@@ -91,7 +91,7 @@ void Ragdoll::Build() {
     if (showLimbs) {
       auto& mesh = o->AddComponent<engine::MeshRenderer>();
       mesh.primitive = b.sphere ? engine::Primitive::Sphere : engine::Primitive::Capsule;
-      mesh.material = material;
+      mesh.material = b.name == "Head" && headMaterial ? *headMaterial : material;
     }
     auto& limb = o->AddComponent<RagdollLimb>();
     limb.ragdoll = this;

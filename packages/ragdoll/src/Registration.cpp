@@ -33,6 +33,12 @@ void RegisterRagdollComponents() {
       .Field("forwardContacts", &Ragdoll::forwardContacts)
       .Field("showLimbs", &Ragdoll::showLimbs)
       .Field("material", &Ragdoll::material)
+      .Custom("headMaterial",
+              [](engine::Component& c, const engine::Json& v, engine::LoadContext& ctx, const std::string& field) {
+                engine::Material m;
+                engine::FieldTraits<engine::Material>::Read(m, v, ctx, field);
+                static_cast<Ragdoll&>(c).headMaterial = std::move(m);
+              })
       .Field("animator", &Ragdoll::animator);
   r.Register<CharacterController>("CharacterController")
       .Field("moveSpeed", &CharacterController::moveSpeed)

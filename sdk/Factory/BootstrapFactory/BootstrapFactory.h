@@ -17,7 +17,7 @@ class Resources;
 namespace tarsa {
 
 class RuntimeAssets;
-class RuntimeSettings;
+struct RuntimeSettings;
 class IGameReady;
 class IEventsReporter;
 class IGameplayReporter;

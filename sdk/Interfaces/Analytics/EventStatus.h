@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// The stage an event report is about.
 enum class EventStatus : std::int32_t { Start = 0, Complete = 1, Fail = 2 };
 TARSA_ENUM_NAMES(EventStatus, Start, Complete, Fail)
 

@@ -6,14 +6,17 @@
 
 namespace tarsa {
 
+// The volume and pause the game asks for; the SDK's pause keeps them while it holds the game.
 class IAudioState {
  public:
   virtual ~IAudioState() = default;
   // The volume last asked for (0..1); not read back from the engine.
   virtual float Volume() const = 0;
+  // Asks for a listener volume (0..1), applied at once unless the SDK holds a pause.
   virtual void SetVolume(float volume) = 0;
   // Whether audio was last asked to be paused; not read back from the engine.
   virtual bool Pause() const = 0;
+  // Asks for the listener to be paused or not, applied at once unless the SDK holds a pause.
   virtual void SetPause(bool pause) = 0;
 };
 

@@ -8,6 +8,7 @@
 
 namespace tarsa {
 
+// How the cursor is held: free, locked to the window's centre, or kept inside the window.
 enum class CursorLockMode : std::int32_t { None = 0, Locked = 1, Confined = 2 };
 TARSA_ENUM_NAMES(CursorLockMode, None, Locked, Confined)
 

@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// Device kinds: mobile or computer, by operating system.
 enum class DeviceType : std::int32_t {
   Unknown = 0,
   Mobile_Android = 1,

@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// The device module: all three together.
 class IDevice : public IDeviceInfoState, public IDeviceCursorState, public IDeviceBrowser {};
 
 }  // namespace tarsa

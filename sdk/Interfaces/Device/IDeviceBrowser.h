@@ -5,6 +5,7 @@
 
 namespace tarsa {
 
+// Web pages in the system's browser.
 class IDeviceBrowser {
  public:
   virtual ~IDeviceBrowser() = default;

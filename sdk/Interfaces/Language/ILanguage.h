@@ -5,6 +5,7 @@
 
 namespace tarsa {
 
+// The display language: the player's choice, kept in the preferences, or the device's.
 class ILanguageState {
  public:
   virtual ~ILanguageState() = default;
@@ -14,6 +15,7 @@ class ILanguageState {
   virtual void SetCurrent(LanguageType language) = 0;
 };
 
+// The language module.
 class ILanguage : public ILanguageState {};
 
 }  // namespace tarsa

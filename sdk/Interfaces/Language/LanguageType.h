@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// The languages the SDK's texts come in.
 enum class LanguageType : std::int32_t {
   English = 0,
   Russian = 1,

@@ -11,11 +11,13 @@
 
 namespace tarsa {
 
+// The store's catalogue.
 using ProductList = std::vector<std::shared_ptr<IProductData>>;
 
 class IFetchData {
  public:
   virtual ~IFetchData() = default;
+  // The catalogue the store reported (empty when it reported none).
   virtual const ProductList& Products() const = 0;
   // Delivers every unconsumed purchase of the tag through the products template.
   virtual void ConsumeProduct(const std::string& productTag) = 0;

@@ -16,6 +16,7 @@
 namespace tarsa {
 
 using Action = std::function<void()>;
+// Receives the result of a fetch.
 using FetchSuccess = std::function<void(std::shared_ptr<IFetchData>)>;
 
 class IPayments : public IPaymentsState {
@@ -36,7 +37,9 @@ class IPayments : public IPaymentsState {
   virtual void Purchase(const std::string& productTag, Action onError) = 0;
   // Buys a product; it is delivered by calling `onSuccess`.
   virtual void Purchase(const std::string& productTag, Action onSuccess, Action onError) = 0;
+  // Whether the last fetch found a purchase of `productTag` (delivered or not).
   virtual bool IsAlreadyPurchased(const std::string& productTag) const = 0;
+  // The catalogue entry of `productTag`, or null when the catalogue does not know it (or has not been fetched).
   virtual std::shared_ptr<IProductData> GetProductData(const std::string& productTag) const = 0;
 };
 

@@ -6,7 +6,9 @@ namespace tarsa {
 class IPaymentsState {
  public:
   virtual ~IPaymentsState() = default;
+  // Products can be asked for and bought now.
   virtual bool IsProductsReady() const = 0;
+  // A purchase dialog is on screen.
   virtual bool IsPurchaseVisible() const = 0;
 };
 

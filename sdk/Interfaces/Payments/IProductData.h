@@ -10,9 +10,13 @@ namespace tarsa {
 class IProductData {
  public:
   virtual ~IProductData() = default;
+  // The product's tag in the store.
   virtual const std::string& Tag() const = 0;
+  // The price as a whole number.
   virtual std::int32_t PriceInteger() const = 0;
+  // The price with its fraction.
   virtual float PriceSingle() const = 0;
+  // The currency as the store writes it.
   virtual const std::string& Currency() const = 0;
   // "{price + addition} {currency}", with the whole-number price.
   virtual std::string GetFullPriceInteger(std::int32_t addition) const = 0;

@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// The platforms the SDK knows, family and name ("Android_Generic", "Web_YandexGames").
 enum class PlatformType : std::int32_t {
   Unknown = 0,
   Web_Generic = 1,

@@ -9,6 +9,8 @@
 // - Floats within 1e-6 of the stored value count as unchanged.
 // - DeleteKey and DeleteAll only change memory; storage follows with the next write.
 // - No operation throws for stored data it does not understand: the caller gets its default.
+// - Keys are UTF-8 text. A write under a key that is not throws std::invalid_argument and
+//   changes nothing (the record could not keep such a key apart from another one).
 //
 // GetObject and SetObject are templates over any type the JSON writer knows (an enumeration is
 // written as its integer); they reach the container through the two object hooks below.
@@ -27,13 +29,22 @@ class IPrefsContainer {
   virtual ~IPrefsContainer() = default;
 
   // [SECTION] Typed values
+  // The value of `key` as a boolean, or `defaultValue`.
   virtual bool GetBool(const std::string& key, bool defaultValue) = 0;
+  // Stores a boolean; true only when it changed and `important` wrote the container.
   virtual bool SetBool(const std::string& key, bool writeValue, bool important) = 0;
+  // The value of `key` as a 32-bit integer, or `defaultValue`.
   virtual std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) = 0;
+  // Stores an integer; true only when it changed and `important` wrote the container.
   virtual bool SetInt(const std::string& key, std::int32_t writeValue, bool important) = 0;
+  // The value of `key` as a float, or `defaultValue`.
   virtual float GetFloat(const std::string& key, float defaultValue) = 0;
+  // Stores a float (within 1e-6 of the stored value counts as unchanged); true only when it changed and `important`
+  // wrote the container.
   virtual bool SetFloat(const std::string& key, float writeValue, bool important) = 0;
+  // The text of `key`, or `defaultValue` (also for a value that is not a text this container wrote).
   virtual std::string GetString(const std::string& key, const std::string& defaultValue) = 0;
+  // Stores a text (Base64 inside the record); true only when it changed and `important` wrote the container.
   virtual bool SetString(const std::string& key, const std::string& writeValue, bool important) = 0;
 
   // The stored object of `key` parsed as T, or `defaultValue` when the key is absent or its
@@ -55,8 +66,11 @@ class IPrefsContainer {
   // [SECTION] Whole container
   // Writes the whole container to storage unconditionally.
   virtual void Save() = 0;
+  // Whether `key` holds a value of any kind.
   virtual bool HasKey(const std::string& key) = 0;
+  // Removes `key` from memory; storage follows with the next write.
   virtual void DeleteKey(const std::string& key) = 0;
+  // Empties the container in memory; storage follows with the next write.
   virtual void DeleteAll() = 0;
 
   // [SECTION] Object hooks (used by GetObject and SetObject)

@@ -10,7 +10,9 @@ namespace tarsa {
 
 class IRemote : public IRemoteBundles, public IRemoteStreaming, public IRemoteAddressables {
  public:
+  // The typed form beside the untyped one.
   using IRemoteAddressables::ResolveAddressable;
+  // The typed form beside the untyped one.
   using IRemoteStreaming::ResolveStreamingJSON;
 };
 

@@ -10,13 +10,17 @@
 
 namespace tarsa {
 
+// Receives an addressable asset.
 using AddressableCallback = std::function<void(const std::any& asset)>;
 
 class IRemoteAddressables {
  public:
   virtual ~IRemoteAddressables() = default;
+  // Loads the asset at `addressablePath`. The stand-by provider of this SDK logs the error
+  // "Addressables are not available." and calls `onError`.
   virtual void ResolveAddressable(const std::string& addressablePath, AddressableCallback onSuccess,
                                   RemoteCallback onError) = 0;
+  // Lets go of a loaded asset.
   virtual void ReleaseAddressable(const std::string& addressablePath) = 0;
 
   // The asset as T; an asset of another type is an error of the caller (std::bad_any_cast).

@@ -11,6 +11,7 @@ namespace tarsa {
 
 // A parameterless callback that may be absent; absent ones are skipped.
 using RemoteCallback = std::function<void()>;
+// Receives a loaded bundle.
 using BundleCallback = std::function<void(const std::shared_ptr<engine::AssetBundle>&)>;
 
 class IRemoteBundles {

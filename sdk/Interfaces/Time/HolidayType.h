@@ -7,6 +7,7 @@
 
 namespace tarsa {
 
+// A holiday season of the calendar, for seasonal content.
 enum class HolidayType : std::int32_t { None = 0, NewYear = 1, Halloween = 2, Easter = 3 };
 TARSA_ENUM_NAMES(HolidayType, None, NewYear, Halloween, Easter)
 

@@ -6,6 +6,7 @@
 
 namespace tarsa {
 
+// The time module: the time scale and the local date.
 class ITime : public ITimeScaleState, public IDateTimeState {};
 
 }  // namespace tarsa

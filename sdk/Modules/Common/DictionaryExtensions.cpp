@@ -1,5 +1,7 @@
 #include "Modules/Common/DictionaryExtensions.h"
 
+#include <engine/NumberText.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -66,10 +68,14 @@ std::optional<N> ParseNumber(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  N result{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return result;
+  if constexpr (std::same_as<N, float>) {
+    return engine::ParseFloat(text);
+  } else {
+    N result{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return result;
+  }
 }
 
 template <class I>

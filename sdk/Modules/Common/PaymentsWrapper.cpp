@@ -9,6 +9,7 @@
 #include "CoreInterfaces/InsideEditor.h"
 #include "Modules/Common/FetchData.h"
 #include "Modules/Common/ProductData.h"
+#include "Modules/Common/SerializationTools.h"
 #include "Modules/Core/ProductsTemplate/IProductsTemplate.h"
 #include "Modules/Core/SharedEvents.h"
 
@@ -87,17 +88,17 @@ std::vector<std::string> PaymentsWrapper::ResolveCachePurchasesByPlatform() {
   return ResolveCachePurchasesExtern();
 }
 
-// A missing, empty or unreadable record, or one that is not an array of texts, reads as no
-// purchases.
-std::vector<std::string> PaymentsWrapper::ReadEditorPurchases() {
+// Through the record decoder: a missing or empty text is no purchases, and so is one that is
+// not a list (with the decoder's log line). An entry that is not a product tag is skipped with
+// a warning; the others stay, and the next purchase writes them back without it.
+std::vector<std::string> PaymentsWrapper::ReadEditorPurchases() const {
   const std::string text = engine::Engine::Current().Store().GetString(editorPaymentsKey, "");
-  if (text.empty()) return {};
-  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_array()) return {};
   std::vector<std::string> tags;
-  for (const auto& entry : parsed) {
-    if (!entry.is_string()) return {};
-    tags.push_back(entry.get<std::string>());
+  for (const nlohmann::json& entry : SerializationTools::DecodeJSON<std::vector<nlohmann::json>>(text)) {
+    if (entry.is_string())
+      tags.push_back(entry.get<std::string>());
+    else
+      LogWarning("Stored editor purchase " + entry.dump() + " is not a product tag; skipped.");
   }
   return tags;
 }
@@ -105,8 +106,7 @@ std::vector<std::string> PaymentsWrapper::ReadEditorPurchases() {
 void PaymentsWrapper::AppendEditorPurchase(const std::string& productTag) {
   std::vector<std::string> tags = ReadEditorPurchases();
   tags.push_back(productTag);
-  const std::string text = nlohmann::json(tags).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  engine::Engine::Current().Store().SetString(editorPaymentsKey, text);
+  engine::Engine::Current().Store().SetString(editorPaymentsKey, SerializationTools::EncodeJSON(tags));
 }
 
 // [SECTION] Requests

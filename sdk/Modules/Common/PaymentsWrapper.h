@@ -110,7 +110,7 @@ class PaymentsWrapper : public IPayments,
   std::optional<ProductList> ResolveCacheProductsByPlatform();
   std::vector<std::string> ResolveCachePurchasesByPlatform();
   void AppendEditorPurchase(const std::string& productTag);
-  static std::vector<std::string> ReadEditorPurchases();
+  std::vector<std::string> ReadEditorPurchases() const;
 
   static bool IsEditor();
 

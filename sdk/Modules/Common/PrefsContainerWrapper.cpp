@@ -3,6 +3,7 @@
 #include <engine/Engine.h>
 
 #include "CoreInterfaces/Errors.h"
+#include "Modules/Common/PrefsKey.h"
 #include "Modules/Common/SerializationTools.h"
 #include "Modules/Core/ScopeEvents.h"
 #include "Modules/Core/SharedEvents.h"
@@ -93,22 +94,27 @@ bool PrefsContainerWrapper::ReadObject(const std::string& key, const std::functi
 }
 
 bool PrefsContainerWrapper::SetBool(const std::string& key, bool writeValue, bool important) {
+  RequireValidPrefsKey(key);
   Load();
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool PrefsContainerWrapper::SetInt(const std::string& key, std::int32_t writeValue, bool important) {
+  RequireValidPrefsKey(key);
   Load();
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool PrefsContainerWrapper::SetFloat(const std::string& key, float writeValue, bool important) {
+  RequireValidPrefsKey(key);
   Load();
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool PrefsContainerWrapper::SetString(const std::string& key, const std::string& writeValue, bool important) {
+  RequireValidPrefsKey(key);
   Load();
   return Finish(DictionaryExtensions::Set(dictionary, key, SerializationTools::EncodeBase64(writeValue)), important);
 }
 bool PrefsContainerWrapper::SetObjectJson(const std::string& key, const std::string& json, bool important) {
+  RequireValidPrefsKey(key);
   Load();
   return Finish(DictionaryExtensions::Set(dictionary, key, SerializationTools::EncodeBase64(json)), important);
 }

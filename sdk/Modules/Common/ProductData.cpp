@@ -1,5 +1,7 @@
 #include "Modules/Common/ProductData.h"
 
+#include <engine/NumberText.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,12 +25,6 @@ std::int32_t ParseWholePrice(const std::string& text) {
   if (digits.empty() || ec != std::errc{} || ptr != end)
     throw PriceFormatError("The price text (" + text + ") is not a whole number.");
   return value;
-}
-
-std::string FloatText(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc{} ? std::string(buffer, end) : std::string("NaN");
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ std::string ProductData::GetFullPriceInteger(std::int32_t addition) const {
 }
 
 std::string ProductData::GetFullPriceSingle(float addition) const {
-  return FloatText(priceSingle_ + addition) + " " + currency_;
+  return engine::DecimalText(priceSingle_ + addition) + " " + currency_;
 }
 
 std::shared_ptr<IProductData> ProductData::WithTag(const std::string& productTag) const {

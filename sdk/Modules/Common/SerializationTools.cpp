@@ -1,6 +1,7 @@
 #include "Modules/Common/SerializationTools.h"
 
 #include <engine/Log.h>
+#include <engine/NumberText.h>
 
 #include <array>
 #include <charconv>
@@ -68,10 +69,7 @@ void AppendShortest(std::string& out, auto value) {
     out += "null";
     return;
   }
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)error;  // 32 characters hold any float or double
-  const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string digits = engine::ShortestText(value);
   out += digits;
   if (digits.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
@@ -267,27 +265,6 @@ std::string SerializationTools::EncodeJSON(const PrefsDictionary& input) {
 
 void SerializationTools::LogInvalid(std::string_view what) {
   engine::Log::Info("IsValidJSON catched an exception: " + std::string(what) + " fallback for default.");
-}
-
-bool SerializationTools::TooDeep(std::string_view json) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < json.size(); ++i) {
-    const char c = json[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxJsonDepth) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
 }
 
 namespace {

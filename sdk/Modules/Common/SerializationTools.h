@@ -15,6 +15,7 @@
 #pragma once
 
 #include <engine/Handle.h>
+#include <engine/Resources.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,9 +47,10 @@ struct IsSmartPointer<std::unique_ptr<U, D>> : std::true_type {};
 
 class SerializationTools {
  public:
-  // Deeper JSON than this is refused as malformed; it only comes from a damaged record and
-  // would otherwise recurse without bound when written back.
-  static constexpr int maxJsonDepth = 256;
+  // Deeper JSON than this is refused as malformed (the engine's limit for every JSON it reads);
+  // it only comes from a damaged record and would otherwise recurse without bound when written
+  // back.
+  static constexpr int maxJsonDepth = engine::kMaxJsonDepth;
 
   // [SECTION] Base64 (RFC 4648 alphabet with '+' and '/', '=' padding, no line breaks)
   static std::string EncodeBase64(std::string_view input);
@@ -87,13 +89,12 @@ class SerializationTools {
   // Parses `json` (depth-checked); nothing, with the log line, when it does not parse.
   template <class J>
   static std::optional<J> ParseLogged(std::string_view json);
-  // Parses `json` (depth-checked) or throws the parser's error.
+  // Parses `json` (depth-checked) or throws engine::DataError saying why.
   template <class J>
   static J Parse(std::string_view json);
 
  private:
   static void LogInvalid(std::string_view what);
-  static bool TooDeep(std::string_view json);
 };
 
 template <>
@@ -110,8 +111,7 @@ std::string SerializationTools::EncodeJSON(const T& input) {
 
 template <class J>
 J SerializationTools::Parse(std::string_view json) {
-  if (TooDeep(json)) throw std::invalid_argument("JSON nested deeper than " + std::to_string(maxJsonDepth) + " levels");
-  return J::parse(json);
+  return engine::ParseJson<J>(json, "stored JSON");
 }
 
 template <class J>

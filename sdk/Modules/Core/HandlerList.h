@@ -5,10 +5,10 @@
 // loaded when it began, so changes made by handlers during a raise apply from the next raise.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "CoreInterfaces/AtomicSharedPtr.h"
 #include "CoreInterfaces/EventHandler.h"
 
 namespace tarsa {
@@ -63,7 +63,7 @@ class HandlerList {
     }
   }
 
-  std::atomic<std::shared_ptr<const Entries>> entries_;
+  AtomicSharedPtr<const Entries> entries_;
 };
 
 }  // namespace tarsa

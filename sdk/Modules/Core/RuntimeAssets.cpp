@@ -49,11 +49,9 @@ std::shared_ptr<RuntimeAssets> RuntimeAssets::FromJson(const engine::Json& data,
     m.Read("color", assets->LoadingCircleMaterial.color);
     m.RejectUnknownFields();
   }
-  // Templates and the localization table are read by their own modules from the same record;
-  // their fields are let through here.
-  for (const char* owned :
-       {"DefaultPauseTemplate", "DefaultProductsTemplate", "DefaultRewardsTemplate", "Localization"})
-    r.Find(owned);
+  // The default templates and the localization table are not data of this record (the
+  // bootstrap builds the templates and loads "TarsaSDK/Localization"): a field for them here
+  // would be ignored, so it is refused like any other unknown field.
   r.RejectUnknownFields();
   return assets;
 }

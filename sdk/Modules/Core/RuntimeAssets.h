@@ -36,10 +36,11 @@ class RuntimeAssets {
 
   // Reads "platformProfiles" (a list of mapping objects), the eight styles by their field
   // names, "LoadingCircleTexture" and "LoadingCircleMaterial" {texture, color}. Throws
-  // engine::DataError naming `file` and the field.
+  // engine::DataError naming `file` and the field, also for any other field (the templates and
+  // the localization table below are not read from the record).
   static std::shared_ptr<RuntimeAssets> FromJson(const engine::Json& data, const std::string& file);
 
-  // [SECTION] Templates and localization (set by their modules' loaders; null until then)
+  // [SECTION] Templates and localization (set by Bootstrap::CompleteAssets; null until then)
   std::shared_ptr<tarsa::DefaultPauseTemplate> DefaultPauseTemplate;
   std::shared_ptr<tarsa::DefaultProductsTemplate> DefaultProductsTemplate;
   std::shared_ptr<tarsa::DefaultRewardsTemplate> DefaultRewardsTemplate;

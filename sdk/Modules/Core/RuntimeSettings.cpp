@@ -4,6 +4,15 @@
 
 namespace tarsa {
 
+std::span<const RuntimeSettings::ApplicationKey> RuntimeSettings::ApplicationKeys() {
+  static constexpr ApplicationKey keys[] = {
+      {"AppodealAndroidAppKey", "TARSA_APPODEAL_ANDROID_APP_KEY", &RuntimeSettings::AppodealAndroidAppKey},
+      {"AppodealIOSAppKey", "TARSA_APPODEAL_IOS_APP_KEY", &RuntimeSettings::AppodealIOSAppKey},
+      {"IronSourceAppKey", "TARSA_IRONSOURCE_APP_KEY", &RuntimeSettings::IronSourceAppKey},
+  };
+  return keys;
+}
+
 RuntimeSettings RuntimeSettings::FromJson(const engine::Json& data, const std::string& file) {
   SettingsReader r(data, file);
   RuntimeSettings s;
@@ -35,9 +44,7 @@ RuntimeSettings RuntimeSettings::FromJson(const engine::Json& data, const std::s
   r.Read("YandexRewardedDesktopId", s.YandexRewardedDesktopId);
   r.Read("YandexRewardedMobileId", s.YandexRewardedMobileId);
   r.Read("GameDistributionId", s.GameDistributionId);
-  r.Read("AppodealAndroidAppKey", s.AppodealAndroidAppKey);
-  r.Read("AppodealIOSAppKey", s.AppodealIOSAppKey);
-  r.Read("IronSourceAppKey", s.IronSourceAppKey);
+  for (const ApplicationKey& key : ApplicationKeys()) r.ReadSecret(key.field, s.*key.member);
   r.Read("AdMobAndroidBannerId", s.AdMobAndroidBannerId);
   r.Read("AdMobIPhoneBannerId", s.AdMobIPhoneBannerId);
   r.Read("AdMobAndroidInterstitialId", s.AdMobAndroidInterstitialId);

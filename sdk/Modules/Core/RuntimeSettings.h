@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ struct RuntimeSettings {
   std::string AdMobIPhoneInterstitialId;
   std::string AdMobAndroidRewardedId;
   std::string AdMobIPhoneRewardedId;
+
+  // The outside services' application keys among the fields above. They are secrets: the
+  // record, the local keys file or the environment may set them, and no message ever shows
+  // their values (a malformed one is reported by field name only).
+  struct ApplicationKey {
+    const char* field;        // name in the settings record and in the keys file
+    const char* environment;  // variable that overrides the record and the file
+    std::string RuntimeSettings::*member;
+  };
+  static std::span<const ApplicationKey> ApplicationKeys();
 
   // Reads a record; fields it leaves out keep the defaults above. Throws engine::DataError
   // naming `file` and the field.

@@ -4,6 +4,17 @@
 
 namespace tarsa {
 
+namespace {
+// What a value is, for messages that must not show it.
+const char* KindOf(const engine::Json& value) {
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
+  if (value.is_boolean()) return "true or false";
+  if (value.is_number()) return "a number";
+  return "null";
+}
+}  // namespace
+
 SettingsReader::SettingsReader(const engine::Json& object, std::string file, std::string prefix)
     : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {
   if (!object_.is_object()) {
@@ -45,13 +56,22 @@ void SettingsReader::Read(std::string_view field, float& out) {
   const engine::Json* value = Find(field);
   if (!value) return;
   if (!value->is_number()) Fail(field, "expected a number, got " + value->dump());
-  out = value->get<float>();
+  const std::optional<float> number = engine::NumberAs<float>(*value);
+  if (!number) Fail(field, "number out of range: " + value->dump());
+  out = *number;
 }
 
 void SettingsReader::Read(std::string_view field, std::string& out) {
   const engine::Json* value = Find(field);
   if (!value) return;
   if (!value->is_string()) Fail(field, "expected a text, got " + value->dump());
+  out = value->get<std::string>();
+}
+
+void SettingsReader::ReadSecret(std::string_view field, std::string& out) {
+  const engine::Json* value = Find(field);
+  if (!value) return;
+  if (!value->is_string()) Fail(field, std::string("expected a text, got ") + KindOf(*value) + " (value not shown)");
   out = value->get<std::string>();
 }
 
@@ -85,7 +105,7 @@ void SettingsReader::Read(std::string_view field, engine::Color& out) {
   const engine::Json* value = Find(field);
   if (!value) return;
   bool ok = value->is_array() && (value->size() == 3 || value->size() == 4);
-  for (std::size_t i = 0; ok && i < value->size(); ++i) ok = (*value)[i].is_number();
+  for (std::size_t i = 0; ok && i < value->size(); ++i) ok = engine::NumberAs<float>((*value)[i]).has_value();
   if (!ok) Fail(field, "expected [r, g, b] or [r, g, b, a], got " + value->dump());
   out = {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>(),
          value->size() == 4 ? (*value)[3].get<float>() : 1.0f};

@@ -29,6 +29,9 @@ class SettingsReader {
   void Read(std::string_view field, std::int32_t& out);
   void Read(std::string_view field, float& out);
   void Read(std::string_view field, std::string& out);
+  // A text that is a secret (an application key): a value of the wrong kind is refused with
+  // the field and the kind of value it holds, never the value itself.
+  void ReadSecret(std::string_view field, std::string& out);
   void Read(std::string_view field, std::vector<std::string>& out);
   // A colour as [r, g, b] or [r, g, b, a].
   void Read(std::string_view field, engine::Color& out);

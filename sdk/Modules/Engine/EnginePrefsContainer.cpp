@@ -2,6 +2,7 @@
 
 #include <engine/Engine.h>
 
+#include "Modules/Common/PrefsKey.h"
 #include "Modules/Common/SerializationTools.h"
 
 namespace tarsa {
@@ -57,18 +58,23 @@ bool EnginePrefsContainer::ReadObject(const std::string& key, const std::functio
 }
 
 bool EnginePrefsContainer::SetBool(const std::string& key, bool writeValue, bool important) {
+  RequireValidPrefsKey(key);
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool EnginePrefsContainer::SetInt(const std::string& key, std::int32_t writeValue, bool important) {
+  RequireValidPrefsKey(key);
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool EnginePrefsContainer::SetFloat(const std::string& key, float writeValue, bool important) {
+  RequireValidPrefsKey(key);
   return Finish(DictionaryExtensions::Set(dictionary, key, writeValue), important);
 }
 bool EnginePrefsContainer::SetString(const std::string& key, const std::string& writeValue, bool important) {
+  RequireValidPrefsKey(key);
   return Finish(DictionaryExtensions::Set(dictionary, key, SerializationTools::EncodeBase64(writeValue)), important);
 }
 bool EnginePrefsContainer::SetObjectJson(const std::string& key, const std::string& json, bool important) {
+  RequireValidPrefsKey(key);
   return Finish(DictionaryExtensions::Set(dictionary, key, SerializationTools::EncodeBase64(json)), important);
 }
 

@@ -22,10 +22,23 @@ engine::AudioType StreamingExtensions::DetermineAudioType(const std::string& fil
 
 std::optional<std::string> StreamingExtensions::JoinInside(const std::string& folder, const std::string& relativePath) {
   const std::filesystem::path relative(relativePath);
-  if (relative.has_root_path()) return std::nullopt;
+  // A "://" would make the joined path read as a URL further down; no file inside needs one.
+  if (relativePath.empty() || relative.has_root_path() || relativePath.find("://") != std::string::npos)
+    return std::nullopt;
   for (const auto& part : relative)
     if (part == "..") return std::nullopt;
-  return (std::filesystem::path(folder) / relative).string();
+  const std::filesystem::path joined = std::filesystem::path(folder) / relative;
+  // Symbolic links are followed to where they really lead: a link inside the folder to a file
+  // outside it is outside. The real folder is compared, so a folder reached through a link
+  // itself still works.
+  std::error_code ec;
+  const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const std::filesystem::path realFile = std::filesystem::weakly_canonical(joined, ec);
+  if (ec) return std::nullopt;
+  auto [inFolder, inFile] = std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
+  if (inFolder != realFolder.end() || inFile == realFile.end()) return std::nullopt;
+  return joined.string();
 }
 
 }  // namespace tarsa

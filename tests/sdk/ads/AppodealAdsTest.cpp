@@ -209,6 +209,22 @@ TEST_F(AppodealAdsTest, EveryCallbackLogsPublishesThenSetsItsFlag) {
   }
 }
 
+// The amount is written as a plain decimal whatever its size, never with an exponent.
+TEST_F(AppodealAdsTest, TheRewardAmountIsLoggedAsAPlainDecimal) {
+  auto ads = Build();
+  const std::pair<double, const char*> amounts[] = {{100000, "100000"}, {0.5, "0.5"}, {1e-7, "0.0000001"}};
+  for (const auto& [amount, text] : amounts) {
+    ads->InvokeRewarded(nullptr, nullptr, nullptr, "");
+    recorder->Take();
+    plugin.H().rewardedVideoFinished(amount, "coins");
+    const Lines lines = recorder->Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], std::string("AppodealAds: [APDEngine] [Callback] OnRewardedVideoFinished(double amount:") +
+                            text + ", string name:coins).");
+    plugin.H().rewardedVideoClosed(true);
+  }
+}
+
 TEST_F(AppodealAdsTest, AFailingHandlerReachesThePluginAndTheFlagStillFollowsTheCallback) {
   auto ads = Build();
   struct Thrower : ISubscriber<AdsPlatformEvent> {

@@ -82,6 +82,19 @@ TEST_F(DeviceModulesTest, TimeScaleStartsFromTheEngineAndIsHeldBackDuringAPause)
   EXPECT_EQ(engine.TimeScale(), 2);
 }
 
+// Both log lines write the value as a plain decimal, never with an exponent.
+TEST_F(DeviceModulesTest, VolumeAndTimeScaleAreLoggedAsPlainDecimals) {
+  EngineAudio audio(bus);
+  EngineTimeScale timeScale(bus);
+  const std::pair<float, const char*> values[] = {{100000, "100000"}, {1e-7f, "0.0000001"}, {0.3f, "0.3"}, {1, "1"}};
+  for (const auto& [value, text] : values) {
+    audio.SetVolume(value);
+    timeScale.SetScale(value);
+    EXPECT_EQ(LogsOf("EngineAudio").back().message, std::string("Audio volume set to ") + text + ".");
+    EXPECT_EQ(LogsOf("EngineTimeScale").back().message, std::string("Time scale set to ") + text + ".");
+  }
+}
+
 // [SECTION] Cursor
 
 TEST_F(DeviceModulesTest, CursorStartsFromTheEngineAnnouncesChangesAndNeverWritesTheEngine) {

@@ -1,6 +1,7 @@
 // The payments wrapper: purchase flow over the bus, the consume bookkeeping, the development-mode
 // store, and the product record.
 #include <engine/Engine.h>
+#include <engine/Log.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -215,14 +216,42 @@ TEST_F(PaymentsTest, AnUnconsumedPurchaseIsDeliveredByTheNextFetch) {
 }
 
 TEST_F(PaymentsTest, UnreadableEditorPurchasesReadAsNone) {
-  for (const char* stored : {"", "not json", R"({"a":1})", R"(["X",2])"}) {
+  struct Case {
+    const char* stored;
+    bool decoderLine;  // the record decoder's engine log line
+  };
+  for (const Case& c :
+       {Case{"", false}, Case{"not json", true}, Case{R"({"a":1})", true}, Case{"null", false}, Case{"[[[[", true}}) {
     auto store = Build(true);
-    engine->Store().SetString(PaymentsWrapper::editorPaymentsKey, stored);
+    engine::LogCapture engineLog;
+    engine->Store().SetString(PaymentsWrapper::editorPaymentsKey, c.stored);
     store->Fetch(false);
-    EXPECT_FALSE(store->IsAlreadyPurchased("X")) << stored;
+    EXPECT_FALSE(store->IsAlreadyPurchased("X")) << c.stored;
+    const bool logged =
+        !engineLog.Lines().empty() && engineLog.Lines()[0].text.starts_with("IsValidJSON catched an exception: ");
+    EXPECT_EQ(logged, c.decoderLine) << c.stored << ": " << ::testing::PrintToString(engineLog.Texts());
     store.reset();
     engine.reset();
   }
+}
+
+TEST_F(PaymentsTest, AnEditorPurchaseThatIsNoTagIsSkippedAndTheOthersKept) {
+  products->Add("W");
+  auto store = Build(true);
+  engine->Store().SetString(PaymentsWrapper::editorPaymentsKey, R"(["X",2,"Y",null,["Z"],"X"])");
+  journal->Take();
+  store->Fetch(false);
+  EXPECT_TRUE(store->IsAlreadyPurchased("X"));
+  EXPECT_TRUE(store->IsAlreadyPurchased("Y"));
+  EXPECT_FALSE(store->IsAlreadyPurchased("Z"));
+  EXPECT_EQ(journal->Take(), (Lines{"Fetch with consume False is called.", "Resolve purchases success.",
+                                    "! Stored editor purchase 2 is not a product tag; skipped.",
+                                    "! Stored editor purchase null is not a product tag; skipped.",
+                                    "! Stored editor purchase [\"Z\"] is not a product tag; skipped."}));
+  // The next purchase keeps every good entry, repeats included, and drops the bad ones.
+  store->Purchase("W", nullptr);
+  bus->Publish(PaymentsPlatformEvent::productPurchaseUnconsumed);
+  EXPECT_EQ(StoredPurchases(), R"(["X","Y","X","W"])");
 }
 
 TEST_F(PaymentsTest, QueuedWorkRunsAtTheNextResolveSuccessOnly) {
@@ -333,6 +362,10 @@ TEST(ProductData, PricesFromTextsIntegersAndFloats) {
 
   const ProductData p("a", 2.5f, "EUR");
   EXPECT_EQ(p.GetFullPriceSingle(0.25f), "2.75 EUR");
+  // Plain decimals at any size, as the log lines write numbers.
+  EXPECT_EQ(ProductData("a", 100000.0f, "IDR").GetFullPriceSingle(0), "100000 IDR");
+  EXPECT_EQ(ProductData("a", 1.5e9f, "IDR").GetFullPriceSingle(0), "1500000000 IDR");
+  EXPECT_EQ(ProductData("a", 0.0f, "C").GetFullPriceSingle(1e-7f), "0.0000001 C");
   EXPECT_EQ(p.GetFullPriceInteger(0), "2 EUR");
   auto renamed = p.WithTag("b");
   EXPECT_EQ(renamed->Tag(), "b");

@@ -173,6 +173,42 @@ TEST_F(EnginePrefsTest, ItemKeepsOneObjectPerTagAndOtherTagsHaveTheirOwnRecord) 
   EXPECT_EQ(prefs->Item("slot-2").GetInt("score", 0), 3);
 }
 
+// [SECTION] Keys
+
+// Every write with a key that is not UTF-8, through the provider and through Item.
+using KeyWrite = std::function<bool(IPrefsContainer&, const std::string&)>;
+const std::pair<const char*, KeyWrite> kKeyWrites[] = {
+    {"SetBool", [](IPrefsContainer& c, const std::string& k) { return c.SetBool(k, true, true); }},
+    {"SetInt", [](IPrefsContainer& c, const std::string& k) { return c.SetInt(k, 1, true); }},
+    {"SetFloat", [](IPrefsContainer& c, const std::string& k) { return c.SetFloat(k, 0.5f, true); }},
+    {"SetString", [](IPrefsContainer& c, const std::string& k) { return c.SetString(k, "v", true); }},
+    {"SetObject", [](IPrefsContainer& c, const std::string& k) { return c.SetObject(k, LanguageType::Turkish, true); }},
+};
+
+// The record's member names are UTF-8 text: keys differing only in bytes that are not UTF-8
+// would both be written with U+FFFD and come back as one key.
+TEST_F(EnginePrefsTest, AKeyThatIsNotUtf8IsRefusedAndChangesNothing) {
+  ASSERT_TRUE(prefs->SetInt("ключ", 7, true)) << "UTF-8 beyond ASCII is a key like any other";
+  const std::string record = Record();
+  for (const auto& [name, write] : kKeyWrites)
+    for (IPrefsContainer* container : {static_cast<IPrefsContainer*>(prefs.get()), &prefs->Item("slot-2")})
+      for (const std::string key : {"a\xFF", "a\xFE", "\xC3", "\xED\xA0\x80"}) {
+        EXPECT_THROW(write(*container, key), std::invalid_argument) << name << " " << key;
+        EXPECT_FALSE(container->HasKey(key)) << name;
+      }
+  EXPECT_EQ(Record(), record);
+  EXPECT_EQ(Record("slot-2"), "<absent>");
+  try {
+    prefs->SetInt("coins\xFF", 1, false);
+    ADD_FAILURE() << "accepted";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(),
+                 R"(Prefs key "coins\xFF" is not valid UTF-8: keys are saved as JSON text and must be UTF-8.)");
+  }
+  Restart();
+  EXPECT_EQ(prefs->GetInt("ключ", 0), 7);
+}
+
 // [SECTION] Texts and objects
 
 TEST_F(EnginePrefsTest, TextsAndObjectsAreStoredAsBase64) {

@@ -168,6 +168,21 @@ TEST_F(PrefsWrapperTest, AnImportantChangeWritesTheCacheAndAsksForARemoteWrite) 
   EXPECT_NE(&prefs->Item("other"), &prefs->Item("json-data"));
 }
 
+TEST_F(PrefsWrapperTest, AKeyThatIsNotUtf8IsRefusedBeforeAnythingIsWrittenOrRequested) {
+  IPrefsContainer& slot = prefs->Item("slot");
+  const std::string key = "score\xFF";
+  EXPECT_THROW(slot.SetBool(key, true, true), std::invalid_argument);
+  EXPECT_THROW(slot.SetInt(key, 1, true), std::invalid_argument);
+  EXPECT_THROW(slot.SetFloat(key, 1.0f, true), std::invalid_argument);
+  EXPECT_THROW(slot.SetString(key, "v", true), std::invalid_argument);
+  EXPECT_THROW(slot.SetObject(key, 5, true), std::invalid_argument);
+  EXPECT_FALSE(slot.HasKey(key));
+  Frames(2);
+  EXPECT_EQ(prefs->cache["slot"], "");
+  EXPECT_EQ(prefs->writes, 0);
+  EXPECT_FALSE(prefs->NeedsWrite());
+}
+
 TEST_F(PrefsWrapperTest, AnObjectThatDoesNotDecodeLogsAndGivesTheDefault) {
   prefs->cache["slot"] = R"({"bad64":"@@@@","notjson":"aGVsbG8=","good":"Mzc="})";
   IPrefsContainer& slot = prefs->Item("slot");

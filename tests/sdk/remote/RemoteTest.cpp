@@ -73,8 +73,17 @@ class Remote : public ::testing::Test {
     std::ofstream(assets / "StreamingAssets" / "sounds" / "beep.wav", std::ios::binary) << Wav();
     std::ofstream(assets / "StreamingAssets" / "bad.ogg", std::ios::binary) << "not audio";
     std::ofstream(assets / "secret.wav", std::ios::binary) << Wav();  // beside, not inside, the folder
+    Start(assets.string());
+  }
+  // A fresh engine and loaders over the asset folder given as `assetsPath`.
+  void Start(const std::string& assetsPath) {
+    remote.reset();
+    bundles.reset();
+    streaming.reset();
+    dispatcher.reset();
+    engine.reset();
     engine::EngineConfig config;
-    config.assetsPath = assets.string();
+    config.assetsPath = assetsPath;
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(&backend);
     bus = std::make_shared<EventAggregator>();
@@ -107,6 +116,7 @@ class Remote : public ::testing::Test {
       {"/level.zip", {200, StoredZip({{"config.txt", "speed=3"}, {"maps/one.json", "{}"}})}},
       {"/broken.zip", {200, "this is not a zip archive"}},
       {"/gone.zip", {404, "missing"}},
+      {"/beep.wav", {200, Wav()}},
   }};
   std::filesystem::path assets;
   engine::HeadlessBackend backend;
@@ -267,7 +277,14 @@ TEST_F(Remote, AudioFailuresAndPathsOutsideTheStreamingAssets) {
     EXPECT_EQ(logs->lines.back(), "EngineRemoteStreaming Error: " + c.error);
     EXPECT_EQ(streaming->Buffer().count(c.path), 0u);
   }
-  for (const std::string& path : Lines{"../secret.wav", "sounds/../../secret.wav", (assets / "secret.wav").string()}) {
+  // Links inside the folder that lead out of it, and paths that would read as URLs.
+  std::filesystem::create_symlink(assets / "secret.wav", assets / "StreamingAssets" / "sounds" / "link.wav");
+  std::filesystem::create_symlink("../../secret.wav", assets / "StreamingAssets" / "sounds" / "relative-link.wav");
+  std::filesystem::create_directory_symlink(assets, assets / "StreamingAssets" / "up");
+  for (const std::string& path :
+       Lines{"../secret.wav", "sounds/../../secret.wav", (assets / "secret.wav").string(), "sounds/link.wav",
+             "sounds/relative-link.wav", "up/secret.wav", server.Url("/beep.wav"),
+             "file://" + (assets / "secret.wav").string(), "sounds/http://127.0.0.1/x.wav"}) {
     SCOPED_TRACE(path);
     logs->lines.clear();
     Outcome outcome;
@@ -276,6 +293,26 @@ TEST_F(Remote, AudioFailuresAndPathsOutsideTheStreamingAssets) {
     EXPECT_EQ(logs->lines,
               (Lines{"EngineRemoteStreaming Error: AudioClip " + path + " is outside the streaming assets folder."}));
     EXPECT_TRUE(streaming->Buffer().empty());
+  }
+}
+
+TEST_F(Remote, LinksThatStayInsideTheStreamingAssetsAndARelativeAssetsFolderWork) {
+  std::filesystem::create_symlink("beep.wav", assets / "StreamingAssets" / "sounds" / "alias.wav");
+  std::filesystem::create_directory_symlink("sounds", assets / "StreamingAssets" / "more");
+  const std::string relative = std::filesystem::relative(assets, std::filesystem::current_path()).string();
+  ASSERT_FALSE(std::filesystem::path(relative).is_absolute());
+  for (const std::string& folder : {assets.string(), relative}) {
+    SCOPED_TRACE(folder);
+    Start(folder);
+    for (const std::string path : {"sounds/alias.wav", "more/beep.wav", "sounds/beep.wav"}) {
+      Outcome outcome;
+      remote->ResolveStreamingAudioClip(path, outcome.OnClip(), outcome.OnError());
+      ASSERT_TRUE(RunUntil([&] { return outcome.Ended(); })) << path;
+      EXPECT_EQ(outcome.successes, 1) << path << ": " << ::testing::PrintToString(logs->lines);
+      if (outcome.clip) {
+        EXPECT_EQ(outcome.clip->Frequency(), 8000);
+      }
+    }
   }
 }
 

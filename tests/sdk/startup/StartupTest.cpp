@@ -1,8 +1,12 @@
 // The SDK's start-up from its settings records: bootstrap, factory and facade together.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "CoreInterfaces/Errors.h"
 #include "Factory/Bootstrap.h"
@@ -221,6 +225,120 @@ TEST_F(StartupTest, AccessorsAreClosedWhileConstructionSuccessIsDelivered) {
   EXPECT_TRUE(TarsaSDK::IsInitialized()) << "open once Initialize has returned";
 }
 
+// Runs `body` on a thread of its own and gives up on the whole test program when it has not
+// returned in time: a deadlock would otherwise hang the run instead of failing it.
+void WithinSeconds(int seconds, const std::function<void()>& body, const char* what) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([body, done] {
+    try {
+      body();
+      done->set_value();
+    } catch (...) {
+      done->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (finished.wait_for(std::chrono::seconds(seconds)) == std::future_status::timeout) {
+    std::fprintf(stderr, "%s did not return within %d s (deadlock?)\n", what, seconds);
+    std::_Exit(EXIT_FAILURE);
+  }
+  finished.get();
+}
+
+TEST_F(StartupTest, InitializeFromInsideConstructionFailsInsteadOfWaitingForItself) {
+  // A handler of the success broadcast that starts the SDK again; the first time it also fails
+  // the construction it runs in.
+  struct Again : ISubscriber<RootMasterEvent> {
+    std::function<void()> initialize;
+    std::string error;
+    bool failConstruction = true;
+    void OnEvent(const RootMasterEvent&) override {
+      try {
+        initialize();
+      } catch (const InvalidOperationError& e) {
+        error = e.what();
+      }
+      if (std::exchange(failConstruction, false)) throw std::runtime_error("handler failed");
+    }
+  };
+  auto again = std::make_shared<Again>();
+  Start(false);
+  auto settings = BootstrapSettings::Load(engine->Resources(), "TarsaSDK/BootstrapSettings");
+  const engine::Record* runtime = engine->Resources().Load("TarsaSDK/RuntimeSettings");
+  auto runtimeSettings = std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtime->data, runtime->file));
+  Bootstrap::CompleteAssets(*settings->RuntimeAssets, engine->Resources());
+  IPlatformMapping& mapping = settings->GetPlatformMapping(PlatformType::Android_Generic);
+  auto real =
+      std::make_shared<BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, engine->Resources());
+  auto spy = std::make_shared<SpyFactory>(real, [&](IEventAggregator& bus) { bus.Subscribe<RootMasterEvent>(again); });
+  again->initialize = [&] { TarsaSDK::Initialize(spy, &mapping); };
+
+  WithinSeconds(
+      30,
+      [&] {
+        // The first construction fails after its nested call was refused...
+        EXPECT_THROW(TarsaSDK::Initialize(spy, &mapping), std::runtime_error);
+        EXPECT_EQ(again->error, "TarsaSDK instance already exists!");
+        EXPECT_FALSE(TarsaSDK::IsInitialized());
+        // ...and leaves this thread free to construct again.
+        again->error.clear();
+        TarsaSDK::Initialize(spy, &mapping);
+      },
+      "TarsaSDK::Initialize");
+  EXPECT_EQ(again->error, "TarsaSDK instance already exists!");
+  EXPECT_TRUE(TarsaSDK::IsInitialized());
+}
+
+// Application keys are secrets: a malformed one is reported by its field, never by its value.
+TEST_F(StartupTest, AMalformedApplicationKeyIsNamedButNeverShown) {
+  const std::string secret = "sk-9f3a-very-secret";
+  const engine::Json badValues[] = {engine::Json::array({secret}), engine::Json::object({{"key", secret}})};
+  Bootstrap::Install();
+  for (const auto& bad : badValues) {
+    // In the settings record: start-up stops with one error line that names the field.
+    Patch("RuntimeSettings", {{"AppodealAndroidAppKey", bad}});
+    log.Clear();
+    Start();
+    EXPECT_FALSE(TarsaSDK::IsInitialized());
+    ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_NE(line.find("RuntimeSettings.json: field 'AppodealAndroidAppKey': expected a text"), std::string::npos)
+        << line;
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    engine.reset();
+  }
+
+  // In the local keys file: every application key, and a file that is no object at all.
+  const fs::path data = assets / "data";
+  fs::create_directories(data);
+  std::vector<std::pair<std::string, std::string>> files;  // content, field the error names
+  for (const auto& key : RuntimeSettings::ApplicationKeys())
+    files.push_back({engine::Json{{key.field, engine::Json::array({secret})}}.dump(), key.field});
+  files.push_back({engine::Json::array({secret}).dump(), ""});
+  for (const auto& [content, field] : files) {
+    std::ofstream(data / "tarsa-keys.json") << content;
+    RuntimeSettings settings;
+    try {
+      Bootstrap::ApplyLocalKeys(settings, data.string());
+      ADD_FAILURE() << "accepted " << field;
+    } catch (const engine::DataError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("tarsa-keys.json: "), std::string::npos) << what;
+      if (!field.empty()) {
+        EXPECT_NE(what.find("field '" + field + "': expected a text"), std::string::npos) << what;
+      }
+      EXPECT_EQ(what.find(secret), std::string::npos) << what;
+    }
+  }
+  // A well-formed file still sets the keys.
+  std::ofstream(data / "tarsa-keys.json") << R"({"AppodealAndroidAppKey": "k-1", "IronSourceAppKey": "k-2"})";
+  RuntimeSettings settings;
+  Bootstrap::ApplyLocalKeys(settings, data.string());
+  EXPECT_EQ(settings.AppodealAndroidAppKey, "k-1");
+  EXPECT_EQ(settings.IronSourceAppKey, "k-2");
+  EXPECT_EQ(settings.AppodealIOSAppKey, "");
+}
+
 TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   PatchProfile({{"LoggerProvider", "None"}});
   Bootstrap::Install();
@@ -235,6 +353,49 @@ TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   EXPECT_FALSE(TarsaSDK::IsInitialized());
   ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_NE(log.Lines()[0].text.find("TarsaSDK/RuntimeSettings"), std::string::npos);
+  EXPECT_EQ(Bootstrap::StartupFailure(), "the settings record 'TarsaSDK/RuntimeSettings' does not exist");
+}
+
+// The local keys file is optional: one that cannot be read is left out whole with one warning and
+// the SDK starts from its records. A broken record still stops it, and the reason is kept for the
+// game to show.
+TEST_F(StartupTest, AnUnreadableKeysFileIsOneWarningButABrokenRecordStillStopsStartUp) {
+  Bootstrap::Install();
+  const fs::path data = assets / "data";
+  fs::create_directories(data);
+  for (const char* keys : {R"({"AppodealAndroidAppKey": )", R"({"IronSourceAppKey": ["k-1"]})",
+                           R"({"AppodealAndroidAppKey": 1e400})", "[]"}) {
+    std::ofstream(data / "tarsa-keys.json") << keys;
+    log.Clear();
+    engine::EngineConfig config;
+    config.assetsPath = assets.string();
+    config.dataPath = data.string();
+    engine = std::make_unique<engine::Engine>(config);
+    engine->SetBackend(&backend);
+    engine->RunStartupHooks();
+    EXPECT_TRUE(TarsaSDK::IsInitialized()) << keys << testing::PrintToString(log.Texts());
+    EXPECT_EQ(Bootstrap::StartupFailure(), "");
+    std::vector<std::string> ignored;
+    for (const auto& line : log.Lines()) {
+      EXPECT_NE(line.level, engine::LogLevel::Error) << keys << ": " << line.text;
+      if (line.text.starts_with("TarsaSDK: the local keys file is ignored: ")) {
+        EXPECT_EQ(line.level, engine::LogLevel::Warning);
+        ignored.push_back(line.text);
+      }
+    }
+    ASSERT_EQ(ignored.size(), 1u) << keys << testing::PrintToString(log.Texts());
+    EXPECT_NE(ignored[0].find("tarsa-keys.json"), std::string::npos) << ignored[0];
+    EXPECT_EQ(ignored[0].find("k-1"), std::string::npos) << "never a key: " << ignored[0];
+    engine.reset();
+  }
+
+  Patch("RuntimeSettings", {{"EditorLogger", "yes"}});
+  log.Clear();
+  Start();
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  EXPECT_NE(Bootstrap::StartupFailure().find("RuntimeSettings.json: field 'EditorLogger': expected true or false"),
+            std::string::npos)
+      << Bootstrap::StartupFailure();
 }
 
 }  // namespace

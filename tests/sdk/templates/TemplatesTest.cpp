@@ -2,6 +2,7 @@
 // entries after logging them; both kinds behave alike, so each case runs for both.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "Modules/Core/EventAggregator.h"
@@ -52,6 +53,32 @@ class TemplatesTest : public ::testing::Test {
   std::shared_ptr<testing::LogRecorder> logs = std::make_shared<testing::LogRecorder>();
 };
 
+// Counts the live copies of an action's captured state: whether the action that is running
+// still exists can be read without touching it.
+struct Witness {
+  static inline int alive = 0;
+  Witness() { ++alive; }
+  Witness(const Witness&) { ++alive; }
+  Witness& operator=(const Witness&) = default;
+  ~Witness() { --alive; }
+};
+
+// What a running action (or a handler of its log line) does to the table. Namespace-wide, so the
+// action captures nothing it reads after the change.
+struct TableChange {
+  static inline TemplateActions* table = nullptr;
+  static inline std::function<void(TemplateActions&)> change;
+  static inline int aliveAfterChange = -1;
+  static inline int runs = 0;
+};
+
+class ChangeOnLog final : public ISubscriber<LoggerSharedEvent> {
+ public:
+  void OnEvent(const LoggerSharedEvent&) override {
+    if (TableChange::change) TableChange::change(*TableChange::table);
+  }
+};
+
 using Kinds = ::testing::Types<ProductsKind, RewardsKind>;
 TYPED_TEST_SUITE(TemplatesTest, Kinds);
 
@@ -91,6 +118,47 @@ TYPED_TEST(TemplatesTest, TheTableIsReadAfreshAndAFailingActionFailsTheCallAfter
   game.table["empty"] = nullptr;  // an entry without an action: logged, nothing run
   EXPECT_NO_THROW(TypeParam::Run(game, "empty"));
   EXPECT_EQ(this->logs->seen.size(), 2u);
+}
+
+TYPED_TEST(TemplatesTest, AnEntryMayBeRemovedOrReplacedWhileItsActionRuns) {
+  GameTemplate<typename TypeParam::Base> game;
+  game.Initialize(this->bus);
+  TableChange::table = &game.table;
+  const std::pair<const char*, std::function<void(TemplateActions&)>> changes[] = {
+      {"removes its entry", [](TemplateActions& t) { t.erase("gift"); }},
+      {"replaces its entry", [](TemplateActions& t) { t["gift"] = [] {}; }},
+      {"empties the table", [](TemplateActions& t) { t.clear(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    game.table["gift"] = [witness = Witness{}] {
+      TableChange::change(*TableChange::table);
+      TableChange::aliveAfterChange = Witness::alive;
+      ++TableChange::runs;
+    };
+    TableChange::change = change;
+    TableChange::aliveAfterChange = -1;
+    TableChange::runs = 0;
+    TypeParam::Run(game, "gift");
+    EXPECT_EQ(TableChange::runs, 1) << what;
+    EXPECT_GE(TableChange::aliveAfterChange, 1) << what << ": the running action was destroyed";
+  }
+
+  // A handler of the log line may change the table before the action runs: the action found is
+  // the one that runs.
+  auto changeOnLog = std::make_shared<ChangeOnLog>();
+  this->bus->template Subscribe<LoggerSharedEvent>(changeOnLog);
+  for (const auto& [what, change] : changes) {
+    TableChange::runs = 0;
+    TableChange::change = nullptr;
+    game.table["gift"] = [witness = Witness{}] { ++TableChange::runs; };
+    TableChange::change = change;
+    TypeParam::Run(game, "gift");
+    TableChange::change = nullptr;
+    EXPECT_EQ(TableChange::runs, 1) << what << " from the log handler";
+  }
+  this->bus->template Unsubscribe<LoggerSharedEvent>(*changeOnLog);
+  game.table.clear();
+  EXPECT_EQ(Witness::alive, 0);
 }
 
 }  // namespace

@@ -373,6 +373,7 @@ const std::string& DesktopBackend::AudioDriver() const {
   return impl_->audio ? impl_->audio->Driver() : none;
 }
 long DesktopBackend::FramesPresented() const { return impl_->frames; }
+const desktop::FrameStats& DesktopBackend::RenderStats() const { return impl_->renderer->Stats(); }
 
 std::unique_ptr<Backend> CreateDesktopBackend(const Options& options) {
   return std::make_unique<DesktopBackend>(WindowDefFromOptions(options));

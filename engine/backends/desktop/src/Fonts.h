@@ -45,7 +45,10 @@ class FontLibrary {
   struct Key {
     std::string file;
     int pixels;
-    friend auto operator<=>(const Key&, const Key&) = default;
+    // Spelled out: the libc++ that Android's toolchain ships has no operator<=> on std::string.
+    friend bool operator<(const Key& a, const Key& b) {
+      return a.file != b.file ? a.file < b.file : a.pixels < b.pixels;
+    }
   };
   std::string FileFor(const std::string& font);
   int BakedPixels(float pixels) const;

@@ -11,35 +11,24 @@
 namespace engine::desktop {
 namespace {
 
-constexpr float kGravity = 9.81f;
-
 int MeshIndex(Primitive p) { return static_cast<int>(p); }
 
-// A pseudo-random unit direction per particle, the same every frame of a burst.
-Vec3 ParticleDirection(int i) {
-  auto hash = [](std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffff) / static_cast<float>(0xffffff);
-  };
-  auto u = static_cast<std::uint32_t>(i) * 2654435761U;
-  float theta = hash(u) * 6.2831853f;
-  float y = 0.2f + 0.8f * hash(u + 1);  // mostly upwards, like a spray
-  float r = std::sqrt(std::max(0.0f, 1 - y * y));
-  float speed = 0.5f + 0.5f * hash(u + 2);
-  return Vec3{r * std::cos(theta), y, r * std::sin(theta)} * speed;
+int PatternIndex(Pattern p) { return static_cast<int>(p); }
+
+void SetLinear(GLint location, Color srgb, float scale = 1) {
+  Color c = LinearFromSrgb(srgb);
+  glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures) {
   lit_.id = BuildProgram(kLitShader, dialect);
+  litPattern_.id = BuildProgram(kLitPatternShader, dialect);
   depth_.id = BuildProgram(kDepthShader, dialect);
-  color_.id = BuildProgram(kColorShader, dialect);
+  effect_.id = BuildProgram(kEffectShader, dialect);
   sky_.id = BuildProgram(kSkyShader, dialect);
+  cue_.id = BuildProgram(kCueShader, dialect);
 
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Plane}) {
     MeshData data = BuildPrimitive(p);
@@ -71,11 +60,14 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
-                        reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
-                        reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, shape)));
   glBindVertexArray(0);
 
   for (ShadowMap& map : shadowMaps_) {
@@ -112,7 +104,7 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &map.fbo);
     glDeleteTextures(1, &map.texture);
   }
-  for (Program* p : {&lit_, &depth_, &color_, &sky_}) glDeleteProgram(p->id);
+  for (Program* p : {&lit_, &litPattern_, &depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
 }
 
 void Renderer::SetShadowFilter(ShadowQuality quality) {
@@ -128,12 +120,17 @@ void Renderer::SetShadowFilter(ShadowQuality quality) {
   }
 }
 
-void Renderer::DrawSky(const Color& top, const Color& horizon) {
+void Renderer::DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward) {
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // the shadow pass may have left it on
   glDepthMask(GL_FALSE);
   glUseProgram(sky_.id);
+  const Color &top = cam.clearColor, &horizon = cam.horizonColor;
   glUniform4f(sky_.Uniform("uTop"), top.r, top.g, top.b, top.a);
   glUniform4f(sky_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b, horizon.a);
+  glUniform3f(sky_.Uniform("uForward"), forward.x, forward.y, forward.z);
+  glUniform3f(sky_.Uniform("uRight"), right.x, right.y, right.z);
+  glUniform3f(sky_.Uniform("uUp"), up.x, up.y, up.z);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
@@ -169,15 +166,38 @@ void Renderer::DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawDynamic(const std::vector<ColorVertex>& vertices, const Mat4& viewProj) {
+void Renderer::DrawEffects(const std::vector<EffectVertex>& vertices, bool additive) {
   if (vertices.empty()) return;
-  glUseProgram(color_.id);
-  glUniformMatrix4fv(color_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-  glBindVertexArray(dynamicVao_);
+  glUniform1i(effect_.Uniform("uAdditive"), additive ? 1 : 0);
+  glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)), vertices.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+void Renderer::DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, int height) {
+  // Time scale 0 is a pause or a frozen start, not slow motion: no cue then.
+  double scale = engine.TimeScale();
+  float target = cam.slowMotionCue && scale > 0 && scale < 1 ? 1.0f : 0.0f;
+  auto step = static_cast<float>(engine.Time().unscaledDeltaTime);
+  if (cam.slowMotionFade <= 0)
+    cueStrength_ = target;
+  else if (cueStrength_ < target)
+    cueStrength_ = std::min(target, cueStrength_ + step / cam.slowMotionFade);
+  else
+    cueStrength_ = std::max(target, cueStrength_ - step / cam.slowMotionFade);
+  stats_.slowMotionCue = cueStrength_;
+  if (cueStrength_ <= 0.001f) return;
+  const Color& c = cam.slowMotionColor;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(cue_.id);
+  glUniform4f(cue_.Uniform("uTint"), c.r, c.g, c.b, c.a * cueStrength_);
+  glUniform1f(cue_.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void Renderer::Draw(Engine& engine, int width, int height) {
@@ -204,14 +224,15 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 
   // The light: the first active one, shining along its forward axis.
   Vec3 lightDir{0.3f, -1, 0.2f};
-  Color lightColor{1, 1, 1, 1};
-  float intensity = 1, ambient = 0.35f;
+  struct {
+    Color color{1, 1, 1, 1}, skyColor{0.78f, 0.85f, 0.93f, 1}, groundColor{0.54f, 0.48f, 0.40f, 1};
+    float intensity = 1, ambient = 0.35f;
+  } light;
   auto lights = engine.FindComponents<Light>();
   if (!lights.empty()) {
-    lightDir = lights.front()->GetTransform().Forward();
-    lightColor = lights.front()->color;
-    intensity = lights.front()->intensity;
-    ambient = lights.front()->ambient;
+    const Light& l = *lights.front();
+    lightDir = l.GetTransform().Forward();
+    light = {l.color, l.skyColor, l.groundColor, l.intensity, l.ambient};
   }
   lightDir = Normalize(lightDir);
 
@@ -269,94 +290,143 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (cam.skyGradient) DrawSky(cam.clearColor, cam.horizonColor);
+  Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0}), camForward = Rotate(eyeRot, {0, 0, 1});
+  if (cam.skyGradient && !getenv("NOSKY")) {
+    float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+    float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+    DrawSky(cam, camRight * tanX, camUp * tanY, camForward);
+  }
+  // Fog: the same start and reach for meshes and effects; an end at or before the start is none.
+  bool fogOn = cam.fogEnd > 0 && cam.fogEnd > cam.fogStart;
+  float fogStart = fogOn ? cam.fogStart : 0, fogInv = fogOn ? 1.0f / (cam.fogEnd - cam.fogStart) : 0;
+  Color fogColor = cam.FogColor();
+
+  // The brightest flash going off lights the meshes around it.
+  double now = engine.Time().time;
+  const Flash* flashLight = nullptr;
+  float flashPower = 0;
+  for (Flash* f : engine.FindComponents<Flash>()) {
+    float power = f->Strength(now) * f->lightIntensity;
+    if (f->lightRange > 0 && power > flashPower) flashLight = f, flashPower = power;
+  }
+  stats_.flashLight = flashLight != nullptr;
 
   // The view basis is mirrored against OpenGL's (see GlMath.h): front faces turn clockwise.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
-  glUseProgram(lit_.id);
-  glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-  glUniformMatrix4fv(lit_.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
-  glUniform3f(lit_.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(lit_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity,
-              lightColor.b * intensity);
-  glUniform1f(lit_.Uniform("uAmbient"), ambient);
-  glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
-  glUniform1i(lit_.Uniform("uAlbedo"), 0);
-  glUniform1i(lit_.Uniform("uShadowMap"), 1);
+  // The frame's uniforms, the same for both builds of the lit program.
+  for (const Program* lit : {&lit_, &litPattern_}) {
+    glUseProgram(lit->id);
+    glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(lit->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
+    glUniform3f(lit->Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    SetLinear(lit->Uniform("uLightColor"), light.color, light.intensity);
+    SetLinear(lit->Uniform("uSkyAmbient"), light.skyColor, light.ambient);
+    SetLinear(lit->Uniform("uGroundAmbient"), light.groundColor, light.ambient);
+    glUniform3f(lit->Uniform("uEye"), eye.x, eye.y, eye.z);
+    SetLinear(lit->Uniform("uFogColor"), fogColor);
+    glUniform2f(lit->Uniform("uFog"), fogStart, fogInv);
+    if (flashLight) {
+      Vec3 p = flashLight->GetTransform().Position();
+      glUniform3f(lit->Uniform("uFlashPos"), p.x, p.y, p.z);
+      SetLinear(lit->Uniform("uFlashColor"), flashLight->color, flashPower);
+    }
+    glUniform1f(lit->Uniform("uFlashRange"), flashLight ? flashLight->lightRange : 0.0f);
+    glUniform2f(lit->Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glUniform1i(lit->Uniform("uAlbedo"), 0);
+    glUniform1i(lit->Uniform("uShadowMap"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sampledMap ? sampledMap : shadowMaps_[0].texture);
   glActiveTexture(GL_TEXTURE0);
-  GLint uModel = lit_.Uniform("uModel"), uNormal = lit_.Uniform("uNormalMatrix"), uColor = lit_.Uniform("uColor");
-  GLint uUseTexture = lit_.Uniform("uUseTexture"), uShadowMode = lit_.Uniform("uShadowMode");
+  struct Slots {
+    GLint model, normal, color, useTexture, shadowMode, emissive;
+    GLint scale, pattern, patternScale, patternColor, patternSpace;  // -1 in the plain build
+  };
+  auto slots = [](const Program& p) {
+    return Slots{p.Uniform("uModel"),      p.Uniform("uNormalMatrix"), p.Uniform("uColor"),
+                 p.Uniform("uUseTexture"), p.Uniform("uShadowMode"),   p.Uniform("uEmissive"),
+                 p.Uniform("uScale"),      p.Uniform("uPattern"),      p.Uniform("uPatternScale"),
+                 p.Uniform("uPatternColor"), p.Uniform("uPatternSpace")};
+  };
+  const Slots plainSlots = slots(lit_), patternSlots = slots(litPattern_);
   int shadowMode = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
+  auto patterned = [](const MeshRenderer& r) { return r.pattern != Pattern::None && r.patternScale > 0; };
 
-  // Opaque first; translucent materials after, without depth writes.
+  // Opaque first; translucent materials after, without depth writes. Within each, the plain
+  // meshes and then the patterned ones, so the program changes at most twice a pass.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (MeshRenderer* r : renderers) {
-      const Material& mat = r->material;
-      if ((mat.color.a < 0.999f) != (pass == 1)) continue;
-      const Transform& t = r->GetTransform();
-      Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
-      auto normal = NormalMatrix(model);
-      glUniformMatrix4fv(uModel, 1, GL_FALSE, model.Data());
-      glUniformMatrix3fv(uNormal, 1, GL_FALSE, normal.data());
-      glUniform4f(uColor, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
-      bool textured = !mat.texture.empty();
-      glUniform1i(uUseTexture, textured ? 1 : 0);
-      if (textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
-      glUniform1i(uShadowMode, r->receiveShadows ? shadowMode : 0);
-      // Planes are seen from both sides.
-      if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
-      const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
-      glBindVertexArray(m.vao);
-      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-      if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
-      ++stats_.meshes;
+    for (bool withPattern : {false, true}) { if (withPattern && getenv("NOPAT")) continue;
+      const Slots& u = withPattern ? patternSlots : plainSlots;
+      glUseProgram(withPattern ? litPattern_.id : lit_.id);
+      for (MeshRenderer* r : renderers) {
+        const Material& mat = r->material;
+        if ((mat.color.a < 0.999f) != (pass == 1) || patterned(*r) != withPattern) continue;
+        const Transform& t = r->GetTransform();
+        Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
+        auto normal = NormalMatrix(model);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
+        glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal.data());
+        Color base = LinearFromSrgb(mat.color);
+        glUniform4f(u.color, base.r, base.g, base.b, base.a);
+        glUniform1i(u.emissive, r->emissive ? 1 : 0);
+        if (withPattern) {
+          glUniform3f(u.scale, t.localScale.x, t.localScale.y, t.localScale.z);
+          glUniform1i(u.pattern, PatternIndex(r->pattern));
+          glUniform1f(u.patternScale, r->patternScale);
+          // Without a colour of its own the pattern takes a darker shade of the material.
+          Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)
+                                                : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
+          glUniform3f(u.patternColor, second.r, second.g, second.b);
+          glUniform1i(u.patternSpace, r->patternSpace == PatternSpace::World ? 1 : 0);
+        }
+        bool textured = !mat.texture.empty();
+        glUniform1i(u.useTexture, textured ? 1 : 0);
+        if (textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
+        glUniform1i(u.shadowMode, r->receiveShadows && !r->emissive ? shadowMode : 0);
+        // Planes are seen from both sides.
+        if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
+        const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
+        ++stats_.meshes;
+      }
     }
   }
 
-  // Lines and particles: camera-facing quads in one unlit, blended batch.
+  // Effects: camera-facing geometry, solid shapes blended over the scene, then glows added to it;
+  // both test depth against the meshes and write none.
   glDisable(GL_CULL_FACE);
-  scratch_.clear();
-  Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0});
-  auto quad = [this](Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col) {
-    scratch_.insert(scratch_.end(), {{a, col}, {b, col}, {c, col}, {a, col}, {c, col}, {d, col}});
-  };
-  for (LineRenderer* line : engine.FindComponents<LineRenderer>()) {
-    for (std::size_t i = 0; i + 1 < line->points.size(); ++i) {
-      Vec3 p0 = line->points[i], p1 = line->points[i + 1];
-      Vec3 side = Normalize(Cross(p1 - p0, eye - p0)) * (line->width * 0.5f);
-      quad(p0 - side, p0 + side, p1 + side, p1 - side, line->color);
-    }
-  }
-  double now = engine.Time().time;
-  for (ParticleBurst* burst : engine.FindComponents<ParticleBurst>()) {
-    if (burst->startedAt < 0) continue;
-    auto age = static_cast<float>(now - burst->startedAt);
-    if (age < 0 || age >= burst->lifetime) continue;
-    Vec3 origin = burst->GetTransform().Position();
-    float fade = 1 - age / burst->lifetime;
-    Color col = burst->color;
-    col.a *= fade;
-    float half = burst->size * 0.5f * (0.5f + 0.5f * fade);
-    for (int i = 0; i < burst->count; ++i) {
-      Vec3 p = origin + ParticleDirection(i) * (burst->speed * age) + Vec3{0, -0.5f * kGravity * age * age, 0};
-      Vec3 r = camRight * half, u = camUp * half;
-      quad(p - r - u, p + r - u, p + r + u, p - r + u, col);
-    }
-  }
+  effects_.Clear();
+  EffectView seen{eye, camRight, camUp, now};
+  for (LineRenderer* line : engine.FindComponents<LineRenderer>()) effects_.AddLine(*line, seen);
+  for (ParticleBurst* burst : engine.FindComponents<ParticleBurst>())
+    effects_.AddBurst(*burst, burst->GetTransform().Position(), seen);
+  for (Trail* trail : engine.FindComponents<Trail>()) effects_.AddTrail(*trail, trail->GetTransform().Position(), seen);
+  for (Flash* flash : engine.FindComponents<Flash>()) effects_.AddFlash(*flash, flash->GetTransform().Position(), seen);
+  stats_.particles = effects_.particles;
+  stats_.trailSegments = effects_.trailSegments;
+  stats_.flashes = effects_.flashes;
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawDynamic(scratch_, viewProj);
+  glUseProgram(effect_.id);
+  glUniformMatrix4fv(effect_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+  glUniform3f(effect_.Uniform("uEye"), eye.x, eye.y, eye.z);
+  glUniform2f(effect_.Uniform("uFog"), fogStart, fogInv);
+  glUniform3f(effect_.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+  glBindVertexArray(dynamicVao_);
+  if (!getenv("NOFX")) { DrawEffects(effects_.blended, false);
+  DrawEffects(effects_.glowing, true); }
+
+  if (!getenv("NOCUE")) DrawSlowMotionCue(engine, cam, width, height);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 // The forward renderer: sky, lit primitives under one directional light with an optional shadow
-// map (off, one tap, or 3 x 3 percentage-closer filtering), lines and particle bursts.
+// map (off, one tap, or 3 x 3 percentage-closer filtering), hemispheric ambient, distance fog and
+// procedural patterns, lighting in linear light written out as sRGB; then the effects (lines,
+// particle bursts, flashes, trails) and the slow-motion cue over the whole scene.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -7,12 +9,14 @@
 #include <array>
 #include <vector>
 
+#include "Effects.h"
 #include "GlMath.h"
 #include "Meshes.h"
 #include "Shaders.h"
 #include "engine/Application.h"
 
 namespace engine {
+class Camera;
 class Engine;
 }
 
@@ -28,6 +32,11 @@ struct FrameStats {
   int meshes = 0;
   int shadowCasters = 0;
   bool shadowMapDrawn = false;  // false when the last frame's map was still good
+  int particles = 0;
+  int trailSegments = 0;
+  int flashes = 0;
+  bool flashLight = false;   // a flash lit the meshes
+  float slowMotionCue = 0;   // how strongly the cue was drawn, 0..1
 };
 
 class Renderer {
@@ -59,24 +68,21 @@ class Renderer {
     Mat4 lightViewProj;
     bool drawn = false;
   };
-  struct ColorVertex {
-    Vec3 position;
-    Color color;
-  };
-
-  void DrawSky(const Color& top, const Color& horizon);
+  void DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward);
   void DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj);
-  void DrawDynamic(const std::vector<ColorVertex>& vertices, const Mat4& viewProj);
+  void DrawEffects(const std::vector<EffectVertex>& vertices, bool additive);
+  void DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, int height);
   void SetShadowFilter(ShadowQuality quality);
 
   Textures& textures_;
-  Program lit_, depth_, color_, sky_;
+  Program lit_, litPattern_, depth_, effect_, sky_, cue_;
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
   ShadowQuality filter_ = ShadowQuality::Disable;
   FrameStats stats_;
-  std::vector<ColorVertex> scratch_;
+  EffectBatches effects_;
+  float cueStrength_ = 0;
   // Two maps: while casters move, a frame samples the map the previous frame drew and draws the
   // other, so no pass waits for the one before it (a software renderer would stall on that).
   // Moving shadows lag one frame; still ones are exact.

@@ -6,7 +6,10 @@
 
 namespace engine::desktop {
 
-const ShaderSource kLitShader{"lit", R"(
+// The lit program comes in two builds: the plain one, and one with the procedural patterns. A
+// software renderer runs both sides of a branch, so meshes without a pattern must not carry its
+// code (it would cost every pixel of the frame).
+constexpr char kLitVertex[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -14,28 +17,49 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMatrix;
+#ifdef PATTERNS
+uniform vec3 uScale;        // the object's scale: object-space patterns are laid out in metres
+uniform int uPatternSpace;  // 0 the object's, 1 the world's
+out vec3 vPatternPos;
+out vec3 vPatternNormal;
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
+out vec3 vWorld;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   vLightPos = uLightViewProj * world;
+  vWorld = world.xyz;
+#ifdef PATTERNS
+  vPatternPos = uPatternSpace == 1 ? world.xyz : aPosition * uScale;
+  vPatternNormal = uPatternSpace == 1 ? vNormal : aNormal;
+#endif
   gl_Position = uViewProj * world;
 }
-)",
-                              R"(
+)";
+constexpr char kLitFragment[] = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uColor;
+in vec3 vWorld;
+uniform vec4 uColor;          // linear
 uniform sampler2D uAlbedo;
 uniform int uUseTexture;
-uniform vec3 uLightDir;     // the direction the light travels, normalised
-uniform vec3 uLightColor;   // colour times intensity
-uniform float uAmbient;
-uniform int uShadowMode;    // 0 none, 1 one tap, 2 filtered 3 x 3 taps
+uniform int uEmissive;
+uniform vec3 uLightDir;       // the direction the light travels, normalised
+uniform vec3 uLightColor;     // linear colour times intensity
+uniform vec3 uSkyAmbient;     // linear, from straight above
+uniform vec3 uGroundAmbient;  // linear, from straight below
+uniform vec3 uFlashPos;
+uniform vec3 uFlashColor;     // linear, at the centre
+uniform float uFlashRange;    // 0: no flash
+uniform vec3 uEye;
+uniform vec3 uFogColor;       // linear
+uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
+uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 out vec4 oColor;
@@ -63,17 +87,107 @@ float Lit(float slope) {
   return (corners + edges) / 9.0;
 }
 
+#ifdef PATTERNS
+in vec3 vPatternPos;
+in vec3 vPatternNormal;
+uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
+uniform float uPatternScale;  // metres per cell
+uniform vec3 uPatternColor;   // linear
+
+float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
+
+// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
+// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
+float Lines(float x, float w) {
+  float d = abs(fract(x + 0.5) - 0.5);
+  float aa = fwidth(x);
+  return 1.0 - smoothstep(w - aa, w + aa, d);
+}
+
+// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
+// running count of even cells, differenced. Squares and bands stay clean at any distance.
+float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
+float Even(float x) {
+  float w = max(fwidth(x), 1e-4);
+  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
+}
+
+// x: how much of the second colour, y: a brightness factor for the base colour.
+vec2 PatternAt(vec2 uv) {
+  if (uPattern == 1) {
+    float a = Even(uv.x), b = Even(uv.y);
+    return vec2(a + b - 2.0 * a * b, 1.0);
+  }
+  if (uPattern == 2) {
+    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
+    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
+  }
+  if (uPattern == 3) {
+    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
+    float row = floor(b.y);
+    b.x += 0.5 * mod(row, 2.0);
+    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
+    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
+  }
+  if (uPattern == 4) {
+    float row = floor(uv.y);
+    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
+    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
+    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
+    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
+    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
+  }
+  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
+  return vec2(0.0, 1.0);
+}
+#endif
+
 void main() {
   vec4 base = uColor;
-  if (uUseTexture != 0) base *= texture(uAlbedo, vUv);
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float facing = max(dot(n, -uLightDir), 0.0);
-  float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-  vec3 light = vec3(uAmbient) + uLightColor * facing * lit;
-  oColor = vec4(base.rgb * light, base.a);
+  if (uUseTexture != 0) {
+    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
+    // of a software renderer, textured or not).
+    vec4 t = texture(uAlbedo, vUv);
+    base *= vec4(t.rgb * t.rgb, t.a);
+  }
+#ifdef PATTERNS
+  // The face's own plane: across and up on walls, along the ground on floors and tops.
+  vec3 a = abs(vPatternNormal);
+  vec3 q = vPatternPos / uPatternScale;
+  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
+  vec2 p = PatternAt(uv);
+  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
+#endif
+  vec3 color = base.rgb;
+  if (uEmissive == 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float facing = max(dot(n, -uLightDir), 0.0);
+    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
+    if (uFlashRange > 0.0) {
+      // Falling off with the square of the distance over the range, facing it as the sun does.
+      vec3 d = uFlashPos - vWorld;
+      float dd = max(dot(d, d), 1e-6);
+      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
+      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
+    }
+    color *= light;
+  }
+  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
+  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
+  // renderer pays for pow on every pixel, roots are single instructions.
+  vec3 r2 = sqrt(color), r4 = sqrt(r2);
+  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
 }
-)"};
+)";
+
+const std::string kPatternVertex = std::string("#define PATTERNS 1\n") + kLitVertex;
+const std::string kPatternFragment = std::string("#define PATTERNS 1\n") + kLitFragment;
+
+const ShaderSource kLitShader{"lit", kLitVertex, kLitFragment};
+const ShaderSource kLitPatternShader{"lit-pattern", kPatternVertex, kPatternFragment};
 
 const ShaderSource kDepthShader{"depth", R"(
 layout(location = 0) in vec3 aPosition;
@@ -86,38 +200,99 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )"};
 
-const ShaderSource kColorShader{"color", R"(
+const ShaderSource kEffectShader{"effect", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aShape;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec2 uFog;  // start, 1 / (end - start)
 out vec4 vColor;
+out vec3 vShape;
+out float vFog;
 void main() {
   vColor = aColor;
+  vShape = aShape;
+  vFog = clamp((length(aPosition - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )",
-                                R"(
+                                 R"(
 in vec4 vColor;
+in vec3 vShape;  // xy: where in the sprite (-1..1 across), z: 1 for a glow, 0 for a solid shape
+in float vFog;
+uniform vec3 uFogColor;  // sRGB: these colours are drawn as authored
+uniform int uAdditive;
 out vec4 oColor;
-void main() { oColor = vColor; }
+void main() {
+  float r = length(vShape.xy);
+  vec3 c = vColor.rgb;
+  float a;
+  if (vShape.z > 0.5) {
+    a = exp(-r * r * 4.0) * (1.0 - smoothstep(0.8, 1.0, r));
+    c = mix(c, vec3(1.0), 0.75 * exp(-r * r * 18.0));  // a white-hot core, still tinted
+  } else {
+    a = 1.0 - smoothstep(0.65, 1.0, r);
+  }
+  a *= vColor.a;
+  // Fog hides a glow by dimming it, a solid shape by turning it into the horizon.
+  if (uAdditive != 0) a *= 1.0 - vFog;
+  else c = mix(c, uFogColor, vFog);
+  oColor = vec4(c, a);
+}
 )"};
 
 const ShaderSource kSkyShader{"sky", R"(
-out float vHeight;
+uniform vec3 uForward;  // the view's axes, right and up scaled to the edges of the screen
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
 void main() {
   // One triangle that covers the screen, from the vertex index alone.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vHeight = p.y * 0.5 + 0.5;
+  vDir = uForward + uRight * p.x + uUp * p.y;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )",
                               R"(
-in float vHeight;
+in vec3 vDir;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 out vec4 oColor;
-void main() { oColor = mix(uHorizon, uTop, sqrt(clamp(vHeight, 0.0, 1.0))); }
+void main() {
+  // The horizon colour at the true horizon (where fog ends) and below it, the top colour from
+  // about 25 degrees up.
+  float up = normalize(vDir).y;
+  oColor = mix(uHorizon, uTop, sqrt(clamp(up / 0.42, 0.0, 1.0)));
+}
 )"};
+
+const ShaderSource kCueShader{"cue", R"(
+out vec2 vPos;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vPos = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)",
+                              R"(
+in vec2 vPos;
+uniform vec4 uTint;  // sRGB colour; alpha: strength now
+uniform float uAspect;
+out vec4 oColor;
+void main() {
+  // Distance from the centre with the screen's corners at 1, whatever its shape.
+  float r = length(vPos * vec2(uAspect, 1.0)) / length(vec2(uAspect, 1.0));
+  float edge = smoothstep(0.3, 1.0, r);
+  oColor = vec4(uTint.rgb * (1.0 - 0.7 * edge), uTint.a * (0.3 + 0.7 * edge));
+}
+)"};
+
+std::span<const ShaderSource* const> AllShaders() {
+  static const ShaderSource* const all[] = {&kLitShader,    &kLitPatternShader, &kDepthShader,
+                                           &kEffectShader, &kSkyShader,        &kCueShader};
+  return all;
+}
 
 std::string WithHeader(GlslDialect dialect, std::string_view body) {
   std::string out = dialect == GlslDialect::Core330 ? "#version 330 core\n"

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,17 @@ struct ShaderSource {
 };
 
 // The renderer's programs.
-extern const ShaderSource kLitShader;    // primitives: one directional light, optional shadows
-extern const ShaderSource kDepthShader;  // shadow map pass
-extern const ShaderSource kColorShader;  // lines and particles, vertex colours
-extern const ShaderSource kSkyShader;    // full-screen vertical gradient
+extern const ShaderSource kLitShader;         // primitives: sun, sky and ground ambient, shadows, fog
+extern const ShaderSource kLitPatternShader;  // the same with the procedural patterns
+extern const ShaderSource kDepthShader;   // shadow map pass
+extern const ShaderSource kEffectShader;  // lines, particles, flashes, trails: vertex colours and shapes
+extern const ShaderSource kSkyShader;     // full-screen gradient by elevation above the horizon
+extern const ShaderSource kCueShader;     // full-screen slow-motion tint and vignette
+
+// Every program above. The tests validate each in both dialects offline (glslangValidator), so
+// a shader that only a phone or a browser would refuse fails on the desktop too; a new program
+// goes into this list as well (a test counts the definitions here against it).
+std::span<const ShaderSource* const> AllShaders();
 
 // The version line and precision qualifiers for the dialect, then the source.
 std::string WithHeader(GlslDialect dialect, std::string_view body);

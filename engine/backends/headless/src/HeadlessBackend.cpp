@@ -28,8 +28,8 @@ void HeadlessBackend::Schedule(double t, std::function<void(Input&)> apply) {
 }
 
 void HeadlessBackend::ScheduleOnEngine(double t, std::function<void(Engine&)> apply) {
-  auto at = std::upper_bound(events_.begin(), events_.end(), t, [](double v, const Event& e) { return v < e.t; });
-  events_.insert(at, Event{t, std::move(apply)});
+  if (events_.size() > nextEvent_ && t < events_.back().t) eventsSorted_ = false;
+  events_.push_back(Event{t, std::move(apply)});
 }
 
 void HeadlessBackend::SetKey(Key k, bool down) {
@@ -74,10 +74,22 @@ double HeadlessBackend::BeginFrame(Engine& engine) {
   Input& in = engine.Input();
   in.BeginFrame();
   // Script time is the virtual time at which this frame begins.
-  while (!events_.empty() && events_.front().t <= now_ + 1e-9) {
-    Event event = std::move(events_.front());
-    events_.erase(events_.begin());
+  // An event may schedule more (into this frame too): the checks are made again for each.
+  while (true) {
+    if (!eventsSorted_) {
+      std::stable_sort(events_.begin() + static_cast<long>(nextEvent_), events_.end(),
+                       [](const Event& a, const Event& b) { return a.t < b.t; });
+      eventsSorted_ = true;
+    }
+    if (nextEvent_ == events_.size() || events_[nextEvent_].t > now_ + 1e-9) break;
+    Event event = std::move(events_[nextEvent_++]);
     event.apply(engine);
+  }
+  // Drop what was taken once it is half the list or more: moving the rest costs no more than
+  // the events taken since the last time, so each event is paid for once.
+  if (nextEvent_ > 0 && nextEvent_ * 2 >= events_.size()) {
+    events_.erase(events_.begin(), events_.begin() + static_cast<long>(nextEvent_));
+    nextEvent_ = 0;
   }
   auto now = std::move(next_);
   next_ = std::move(afterNext_);

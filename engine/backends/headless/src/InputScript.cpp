@@ -17,8 +17,10 @@ void HeadlessBackend::LoadScript(const std::string& file) {
     double t = r.Get<double>("t");
     auto point = [&](const char* field) {
       const Json& v = r.Raw(field);
-      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) r.Fail(field, "expected [x, y]");
-      return Vec2{v[0].get<float>(), v[1].get<float>()};
+      std::optional<float> x = v.is_array() && v.size() == 2 ? NumberAs<float>(v[0]) : std::nullopt;
+      std::optional<float> y = v.is_array() && v.size() == 2 ? NumberAs<float>(v[1]) : std::nullopt;
+      if (!x || !y) r.Fail(field, "expected [x, y] in pixels");
+      return Vec2{*x, *y};
     };
     if (r.Has("key")) {
       auto key = KeyFromName(r.Get<std::string>("key"));

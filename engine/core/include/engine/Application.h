@@ -2,6 +2,7 @@
 // SDK set: cursor, screen, quality, target frame rate.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +45,26 @@ struct Application {
   bool hasFocus = true;
   bool suspended = false;
   std::string assetsPath;           // the asset folder (scenes, prefabs, Resources, StreamingAssets)
-  std::string streamingAssetsPath;  // assetsPath + "/StreamingAssets"
+  std::string streamingAssetsPath;  // assetsPath + "/StreamingAssets", made absolute
   std::string dataPath;             // where the key/value store and other saved data live
   // Opens a URL outside the game: handed as one argument to the desktop's opener, never a shell.
-  // Headless, it is only recorded in openedUrls.
+  // Only http, https and mailto URLs are opened; others are refused with a warning. Headless,
+  // an accepted URL is only recorded in openedUrls.
   bool openUrlsForReal = false;
+  std::string urlOpener = "xdg-open";  // the program run with the URL (tests put a stand-in here)
   std::vector<std::string> openedUrls;
   void OpenURL(const std::string& url);
+  // Collects openers that have ended, without waiting (the engine calls it every frame).
+  void ReapUrlOpeners();
+  std::size_t RunningUrlOpeners() const { return urlOpenerPids_.size(); }
+
+ private:
+  std::vector<int> urlOpenerPids_;  // started and not yet collected
 };
+
+// True for the URLs OpenURL hands to the opener: http://, https:// (with a host) and mailto:,
+// the scheme in any case, and no control characters.
+bool IsOpenableUrl(std::string_view url);
 
 struct Cursor {
   bool visible = true;

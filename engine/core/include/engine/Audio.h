@@ -10,6 +10,7 @@
 
 namespace engine {
 
+// What every source is heard through.
 struct AudioListener {
   bool pause = false;   // pauses every source
   float volume = 1.0f;  // 0..1, multiplies every source
@@ -18,11 +19,15 @@ struct AudioListener {
 // A mixer group whose exposed parameters are decibel values (0 dB = full, -80 dB = silent).
 class AudioMixer {
  public:
+  // A mixer with no parameters yet.
   explicit AudioMixer(std::string name) : name_(std::move(name)) {}
+  // The name scenes refer to it by.
   const std::string& Name() const { return name_; }
   // False when the mixer does not expose `parameter`.
   bool SetFloat(const std::string& parameter, float db);
+  // Reads an exposed parameter into `db`; false when the mixer does not expose it.
   bool GetFloat(const std::string& parameter, float& db) const;
+  // Adds (or resets) a parameter at `db`.
   void Expose(const std::string& parameter, float db = 0) { params_[parameter] = db; }
   // The linear gain of the mixer: the product of its exposed parameters converted from dB.
   float Gain() const;
@@ -35,14 +40,21 @@ class AudioMixer {
 // Plays a clip from the asset folder ("sounds/shot.wav") through an optional mixer.
 class AudioSource : public Component {
  public:
+  // Asset path of the clip ("sounds/shot.wav").
   std::string clip;
   std::string mixer;  // mixer name, "" for none
+  // 0..1.
   float volume = 1.0f;
+  // Start again when the clip ends.
   bool loop = false;
+  // Starts playing when enabled.
   bool playOnAwake = true;
 
+  // Plays the clip from its start (again, if it was playing).
   void Play();
+  // Stops playing.
   void Stop();
+  // Whether the clip is playing.
   bool IsPlaying() const { return playing_; }
   int PlayCount() const { return playCount_; }  // how many times Play was called
 
@@ -68,21 +80,31 @@ class Audio {
  public:
   // [SECTION] The listener
   const AudioListener& Listener() const { return held_ ? hold_ : game_; }  // what sources hear
+  // The game's own listener state, whatever the hold says.
   const AudioListener& GameListener() const { return game_; }
+  // The game pauses or resumes every source.
   void SetListenerPause(bool pause) { game_.pause = pause; }
+  // The game sets the overall volume (0..1).
   void SetListenerVolume(float volume) { game_.volume = volume; }
+  // The game sets both at once.
   void SetGameListener(AudioListener state) { game_ = state; }
+  // The SDK's pause holds the listener at `state` until released.
   void HoldListener(AudioListener state) {
     hold_ = state;
     held_ = true;
   }
+  // Ends the hold: sources hear the game's latest state again.
   void ReleaseListener() { held_ = false; }
+  // Whether a hold is on.
   bool ListenerHeld() const { return held_; }
 
   // [SECTION] Mixers and the backend
   AudioMixer& Mixer(const std::string& name);  // created with a "MasterVolume" parameter on first use
+  // The mixer of that name, or null.
   AudioMixer* FindMixer(const std::string& name);
+  // The backend that plays sound (null: none, as headless).
   void SetBackend(AudioBackend* backend) { backend_ = backend; }
+  // The backend, or null.
   AudioBackend* Backend() const { return backend_; }
 
  private:
@@ -97,7 +119,9 @@ class Audio {
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  // Starts the source's clip.
   virtual void Play(AudioSource& source) = 0;
+  // Stops it.
   virtual void Stop(AudioSource& source) = 0;
   // Once a frame: apply listener pause/volume and mixer gains, notice sources that finished.
   virtual void Update(Audio& audio) = 0;

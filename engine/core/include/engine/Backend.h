@@ -21,6 +21,9 @@ class Backend {
   virtual void EndFrame(Engine& engine) = 0;
   // True once the user closed the window or the run's frame or time budget is spent.
   virtual bool ShouldQuit(const Engine& engine) const = 0;
+  // Whether the engine's "now" (WallClock) is the system clock: true for a backend on a real
+  // device; false keeps the virtual clock that advances by the frame times (headless).
+  virtual bool WallClockIsSystemClock() const { return false; }
   virtual void Detach(Engine& /*engine*/) {}
 };
 

@@ -37,6 +37,8 @@ struct Contact {
   Vec3 normal;                  // from the other object towards this one
 };
 
+// Behaviour attached to a GameObject; derive from it and override the callbacks you need. Every callback runs on the
+// main thread, guarded: an exception is logged with the component and callback names and the loop goes on.
 class Component {
  public:
   virtual ~Component();
@@ -44,41 +46,69 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   // [SECTION] Callbacks
+  // Once, when the component is created on an active object (or its object first becomes active).
   virtual void Awake() {}
+  // After Awake, and whenever the component or its object is enabled again.
   virtual void OnEnable() {}
+  // Once, before the component's first Update.
   virtual void Start() {}
+  // Every fixed step: 50 per second of game time, none while the time scale is 0.
   virtual void FixedUpdate() {}
+  // Every frame.
   virtual void Update() {}
+  // Every frame, after every Update and the sequence steps.
   virtual void LateUpdate() {}
+  // Every GUI pass: draw with the engine's immediate-mode GUI here (on GuiLayer).
   virtual void OnGui() {}
   // The screen layer OnGui draws on (the game's own unless a service says otherwise).
   virtual ScreenLayer GuiLayer() const { return ScreenLayer::Game; }
+  // Physics: this object started touching another (inside a fixed step).
   virtual void OnContactBegin(const Contact&) {}
+  // Physics: the two still touch, once per fixed step.
   virtual void OnContactStay(const Contact&) {}
+  // Physics: the two no longer touch.
   virtual void OnContactEnd(const Contact&) {}
+  // The window gained (true) or lost (false) focus.
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  // The system suspended (true) or resumed (false) the application.
   virtual void OnApplicationPause(bool /*suspended*/) {}
+  // The component or its object was disabled, or is about to be destroyed.
   virtual void OnDisable() {}
+  // Last call before the component goes (at the end of the frame it was destroyed in, or at shutdown).
   virtual void OnDestroy() {}
 
   // [SECTION] State
+  // The object the component is attached to.
   GameObject& Object() const { return *object_; }
+  // The object's transform.
   Transform& GetTransform() const;
+  // The engine the component lives in.
   Engine& GetEngine() const;
+  // The component's handle, which reads as dead once it is destroyed.
   Handle Id() const { return id_; }
+  // The serial of the engine it belongs to (Engine::Serial).
   std::uint64_t EngineSerial() const;
   // The registered type name, or "" for a type that was never registered.
   const std::string& TypeName() const;
+  // Whether the component itself is enabled (its object may still be inactive).
   bool Enabled() const { return enabled_; }
+  // Enables or disables the component; OnEnable or OnDisable follows at once when its object is
+  // active.
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy: gets per-frame calls.
   bool IsActiveAndEnabled() const;
+  // Whether Start has run.
   bool Started() const { return started_; }
+  // Whether it was destroyed (its removal may still be pending until the end of the frame).
   bool Destroyed() const { return destroyed_; }
 
   // [SECTION] Sequences owned by this component
+  // Starts a sequence owned by this component: its first step runs at once, inside the call, up to its first wait. It
+  // stops with the component.
   SequenceHandle StartSequence(Routine routine);
+  // Stops one of its sequences; a handle to an ended one is harmless.
   void StopSequence(SequenceHandle handle);
+  // Stops all of its sequences.
   void StopAllSequences();
   // Calls `action` once after `seconds` of real time (unaffected by the time scale).
   SequenceHandle StartDelayed(std::function<void()> action, double seconds);

@@ -62,6 +62,9 @@ struct EngineConfig {
   std::string dataPath;    // "" keeps the key/value store in memory only
   bool editor = false;
   std::string startScene;  // first scene the run loads
+  // Unattended runs (headless): nobody reads the screen, so an error the run cannot get past
+  // (ReportError) ends it with exit code 2 instead of waiting on screen.
+  bool quitOnError = false;
 };
 
 class Engine {
@@ -119,6 +122,12 @@ class Engine {
   // Stops after the current frame; `exitCode` becomes Run's result.
   void Quit(int exitCode = 0);
   bool QuitRequested() const { return quit_; }
+  int ExitCode() const { return exitCode_; }
+  // An error the run cannot get past by itself (a scene that does not load, a service the game
+  // needs that did not start): logged as one error and shown on top of the screen until the
+  // player closes it; with EngineConfig::quitOnError the run then quits with exit code 2.
+  void ReportError(const std::string& message);
+  const std::string& ErrorOnScreen() const { return errorOnScreen_; }
   void Shutdown();  // destroys every object, flushes the store (once)
 
   // [SECTION] Time
@@ -153,8 +162,13 @@ class Engine {
 
   // [SECTION] Data
   KeyValueStore& Store() { return *store_; }
-  // Writes the store's changes now. A failure is logged, never thrown: the changes stay queued
-  // for the next flush, so a full disk or a locked file cannot cut a game sequence short.
+  // In a forked copy of the process (a trial the copy ends itself): the store becomes an empty
+  // one in memory, the parent's database connection is left untouched (never closed or written
+  // from the copy), and an error no longer ends the run.
+  void PrepareForkedCopy();
+  // Writes the store's changes now, waiting only a few milliseconds for another process's lock.
+  // A failure is logged (once while it lasts), never thrown: the changes stay queued for the
+  // next flush, so a full disk or a locked file cannot cut a game sequence short or stall a frame.
   void FlushStore();
   engine::Resources& Resources() { return *resources_; }
   engine::Audio& Audio() { return audio_; }
@@ -220,8 +234,10 @@ class Engine {
   }
   void ProcessDestroyQueue();
   void ApplySceneChange();
+  void DrawErrorOnScreen();
   void RunFixedSteps(double gameDelta);
   void FlushStoreIfDue();
+  bool FlushStoreWaiting(std::chrono::milliseconds wait);  // false (and reported) when it failed
   void CompactLists();
 
   EngineConfig config_;
@@ -237,6 +253,7 @@ class Engine {
 
   std::string activeScene_;
   std::string pendingScene_;
+  std::string errorOnScreen_;
   bool hooksRan_ = false;
   bool shutDown_ = false;
   bool quit_ = false;
@@ -244,6 +261,8 @@ class Engine {
   double fixedAccumulator_ = 0;
   double gameTimeScale_ = 1;
   bool timeScaleHeld_ = false;
+  std::string storeFailure_;  // the last flush failure reported, until a flush succeeds
+  double storeRetryAt_ = 0;   // real time before which the periodic flush does not try again
 
   engine::Time time_;
   WallClock clock_;

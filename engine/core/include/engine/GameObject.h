@@ -16,24 +16,36 @@ namespace engine {
 
 class GameObject;
 
+// Which axes a movement is read in: the transform's own, or the world's.
 enum class Space { Self, World };
 
+// Position, rotation and scale relative to the parent (the world for a root object).
 struct Transform {
+  // Metres, in the parent's space.
   Vec3 localPosition;
+  // Relative to the parent's rotation.
   Quat localRotation;
+  // Per axis, relative to the parent.
   Vec3 localScale{1, 1, 1};
 
   Vec3 Position() const;  // world
   Quat Rotation() const;  // world
+  // Moves the object to a world position (the local position is worked out from the parent).
   void SetPosition(Vec3 world);
+  // Turns the object to a world rotation.
   void SetRotation(Quat world);
   // Moves by `delta`, read in this transform's own axes (Self) or in world axes.
   void Translate(Vec3 delta, Space space = Space::Self);
+  // The object's +z axis in world space.
   Vec3 Forward() const { return Engine_Rotate({0, 0, 1}); }
+  // The object's +x axis in world space.
   Vec3 Right() const { return Engine_Rotate({1, 0, 0}); }
+  // The object's +y axis in world space.
   Vec3 Up() const { return Engine_Rotate({0, 1, 0}); }
+  // The object this transform belongs to.
   GameObject& Object() const { return *owner; }
 
+  // Set by the engine when the object is made.
   GameObject* owner = nullptr;
 
  private:
@@ -46,35 +58,52 @@ class GameObject {
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
+  // The name scenes and Engine::Find refer to it by.
   const std::string& Name() const { return name_; }
+  // Renames the object.
   void SetName(std::string name) { name_ = std::move(name); }
+  // The tag ("Untagged" unless the scene or code set one); contacts report it.
   const std::string& Tag() const { return tag_; }
+  // Sets the tag.
   void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Whether the tag is `tag`.
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+  // The object's own active flag.
   bool ActiveSelf() const { return active_; }
+  // Active itself and every parent active: only then do its components get callbacks.
   bool ActiveInHierarchy() const;
   // Activating runs Awake/OnEnable of components that need it; deactivating runs OnDisable.
   void SetActive(bool active);
 
+  // The object's transform.
   Transform& GetTransform() { return transform_; }
+  // The object's transform.
   const Transform& GetTransform() const { return transform_; }
+  // The parent, or null for a root object.
   GameObject* Parent() const { return parent_; }
   // Keeps the world pose when `keepWorld`, else keeps the local values.
   void SetParent(GameObject* parent, bool keepWorld = true);
+  // The direct children, in order.
   const std::vector<GameObject*>& Children() const { return children_; }
   GameObject* FindChild(std::string_view name) const;  // direct or deeper, first by depth-first order
 
   // Kept alive across scene changes (with its children).
   void SetSurvivesSceneChange(bool survives);
+  // Whether the object is kept when another scene loads.
   bool SurvivesSceneChange() const { return survives_; }
 
+  // The object's handle, which reads as dead once it is destroyed.
   Handle Id() const { return id_; }
+  // Destroyed (it is removed at the end of the frame).
   bool Destroyed() const { return destroyed_; }
+  // The engine the object lives in.
   Engine& GetEngine() const { return *engine_; }
   // Scene object definition this object was built from ("" for code-made objects); copies use it.
   const std::string& TemplateName() const { return templateName_; }
 
+  // Creates a component of type T on this object (Awake and OnEnable run at once when the object is active) and returns
+  // it.
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
@@ -83,12 +112,14 @@ class GameObject {
     Attach(std::move(owned));
     return ref;
   }
+  // The first live component of type T (or derived from it), or null.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) return t;
     return nullptr;
   }
+  // Every live component of type T, in order.
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -105,6 +136,7 @@ class GameObject {
       if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  // Every component, destroyed ones included until the end of the frame.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
@@ -134,11 +166,17 @@ class GameObject {
 class GameObjectRef {
  public:
   GameObjectRef() = default;
+  // Refers to `object` (null: refers to nothing).
   GameObjectRef(GameObject* object);  // NOLINT: implicit on purpose, like a pointer
+  // The object, or null once it was destroyed or its engine is gone.
   GameObject* Get() const;
+  // Whether the object still exists.
   bool Alive() const { return Get() != nullptr; }
+  // Whether the object still exists.
   explicit operator bool() const { return Alive(); }
+  // The object (null once destroyed).
   GameObject* operator->() const { return Get(); }
+  // The handle referred to.
   Handle Id() const { return id_; }
 
  private:
@@ -151,13 +189,18 @@ template <class T>
 class ComponentRef {
  public:
   ComponentRef() = default;
+  // Refers to `component` (null: refers to nothing).
   ComponentRef(T* component)  // NOLINT: implicit on purpose, like a pointer
       : ptr_(component),
         id_(component ? component->Id() : Handle{}),
         engineSerial_(component ? component->EngineSerial() : 0) {}
+  // The component, or null once it was destroyed or its engine is gone.
   T* Get() const;
+  // Whether the component still exists.
   bool Alive() const { return Get() != nullptr; }
+  // Whether the component still exists.
   explicit operator bool() const { return Alive(); }
+  // The component (null once destroyed).
   T* operator->() const { return Get(); }
 
  private:

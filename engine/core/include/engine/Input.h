@@ -13,7 +13,8 @@
 
 namespace engine {
 
-// One row per family of keys reads better than one key per line.
+// Keyboard keys (KeyName spells them). One row per family of keys reads better than one key per
+// line.
 // clang-format off
 enum class Key {
   None,
@@ -29,13 +30,19 @@ enum class Key {
 
 // "Space", "LeftShift", "A", "Alpha1" ... (scene files and input scripts use these names).
 std::string_view KeyName(Key key);
+// The key of a name, or nothing for a name KeyName does not give.
 std::optional<Key> KeyFromName(std::string_view name);
 
+// Where a finger is in its life: down, moving, resting, lifted.
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// One finger on the screen.
 struct Touch {
+  // Stable while the finger stays down.
   int fingerId = 0;
+  // Screen pixels.
   Vec2 position;
+  // This frame's phase.
   TouchPhase phase = TouchPhase::Began;
 };
 
@@ -46,37 +53,58 @@ class Input {
  public:
   static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
 
+  // The key is held down.
   bool GetKey(Key k) const { return held_[Index(k)]; }
+  // The key went down this frame.
   bool GetKeyDown(Key k) const { return down_[Index(k)]; }
+  // The key went up this frame.
   bool GetKeyUp(Key k) const { return up_[Index(k)]; }
+  // Mouse button `b` (0 left, 1 right, 2 middle) is held, unless a higher layer owns the press.
   bool GetMouseButton(int b) const { return !mouseCaptured_ && RawMouseButton(b); }
+  // Mouse button `b` went down this frame, unless a higher layer owns the press.
   bool GetMouseButtonDown(int b) const { return !mouseCaptured_ && RawMouseButtonDown(b); }
+  // Mouse button `b` went up this frame, unless a higher layer owns the press.
   bool GetMouseButtonUp(int b) const { return !mouseCaptured_ && RawMouseButtonUp(b); }
+  // The pointer in screen pixels.
   Vec2 PointerPosition() const { return pointer_; }
+  // How far the mouse moved this frame, in pixels (also while the cursor is locked).
   Vec2 MouseDelta() const { return mouseDelta_; }
+  // The fingers on the screen, without those a higher layer owns.
   const std::vector<Touch>& Touches() const { return capturedFingers_.empty() ? touches_ : gameTouches_; }
 
   // [SECTION] Raw state, captured presses included (the GUI and the UI dispatch)
+  // Mouse button `b` is held, whoever owns the press.
   bool RawMouseButton(int b) const { return Valid(b) && mouseHeld_[b]; }
+  // Mouse button `b` went down this frame, whoever owns the press.
   bool RawMouseButtonDown(int b) const { return Valid(b) && mouseDown_[b]; }
+  // Mouse button `b` went up this frame, whoever owns the press.
   bool RawMouseButtonUp(int b) const { return Valid(b) && mouseUp_[b]; }
+  // Every finger on the screen.
   const std::vector<Touch>& RawTouches() const { return touches_; }
   // Hands the mouse's current press, or a finger, to a layer above the game until released.
   void CaptureMouse() { mouseCaptured_ = true; }
+  // Hands a finger to a layer above the game until it is lifted.
   void CaptureTouch(int fingerId);
+  // Whether a layer above the game owns the current mouse press.
   bool MouseCaptured() const { return mouseCaptured_; }
   // Set by a backend whose pointer comes from a touch screen (or the phone emulation).
   bool MouseIsTouch() const { return mouseIsTouch_; }
 
   // [SECTION] Feeding (backends and tests)
   void BeginFrame();  // clears the went-down / went-up flags of the previous frame
+  // A key went down or up.
   void SetKey(Key k, bool pressed);
+  // A mouse button went down or up.
   void SetMouseButton(int button, bool pressed);
+  // The pointer moved to `position`.
   void SetPointer(Vec2 position);
+  // Adds mouse movement to this frame's delta.
   void AddMouseDelta(Vec2 delta) { mouseDelta_ = mouseDelta_ + delta; }
+  // Replaces every touch.
   void SetTouches(std::vector<Touch> touches);
   // Adds the touch, or replaces the one with the same finger.
   void SetTouch(Touch touch);
+  // Says whether the pointer comes from a touch screen.
   void SetMouseIsTouch(bool v) { mouseIsTouch_ = v; }
 
  private:

@@ -3,8 +3,13 @@
 // change, on suspend or focus loss, and at shutdown; Flush() does it at once. Each flush is one
 // SQLite transaction, so a crash or kill at any moment loses at most the unflushed changes and
 // never leaves a half-written store.
+//
+// Another process may hold the file's lock (a second copy of the game on the same data folder,
+// a tool reading it). Opening waits up to kOpenWait for it; a flush, which runs inside a frame,
+// waits at most kFlushWait and then throws StoreLockedError with the changes kept for later.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,10 +27,25 @@ class StoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file is locked by another process for longer than the store may wait. The text is the
+// same on every try, so a caller can report it once.
+class StoreLockedError : public StoreError {
+ public:
+  using StoreError::StoreError;
+};
+
 class KeyValueStore {
  public:
+  // How long a flush waits for another process's lock: it runs inside a frame, so only a few
+  // milliseconds; a later flush tries again.
+  static constexpr std::chrono::milliseconds kFlushWait{4};
+  // How long opening waits: two copies started together on one fresh folder both create the
+  // file and its journal, and the second gets through once the first has (well under this).
+  static constexpr std::chrono::milliseconds kOpenWait{3000};
+
   // Opens (creating when needed) `<folder>/store.sqlite3`. Throws StoreError naming the path
-  // when the folder cannot be created or the file is not a usable store.
+  // when the folder cannot be created or the file is not a usable store, and StoreLockedError
+  // when another process keeps it locked for longer than kOpenWait.
   explicit KeyValueStore(const std::string& folder);
   // An in-memory store that never touches the disk (tests, benchmarks).
   KeyValueStore();
@@ -43,9 +63,10 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes every pending change in one transaction. Throws StoreError on an I/O failure; the
-  // pending changes are then kept for the next try.
-  void Flush();
+  // Writes every pending change in one transaction, waiting at most `wait` for another
+  // process's lock. Throws StoreLockedError when the lock stays, StoreError on an I/O failure;
+  // the pending changes are then kept for the next try.
+  void Flush(std::chrono::milliseconds wait = kFlushWait);
   bool Dirty() const { return !pending_.empty() || clearAll_; }
   // Real time of the oldest unflushed change, for the engine's 1-second rule.
   double DirtySince() const { return dirtySince_; }
@@ -56,6 +77,7 @@ class KeyValueStore {
 
  private:
   using Value = std::variant<std::string, std::int64_t>;
+  void Prepare();  // journal mode, table, entries: everything opening does with the file
   void Load();
 
   sqlite3* db_ = nullptr;

@@ -9,9 +9,12 @@
 
 namespace engine {
 
+// What the run emulates: a desktop window or an Android phone (--device).
 enum class DeviceKind { Desktop, Phone };
 
+// What the command line asked for.
 struct Options {
+  // --headless: no window, virtual clock.
   bool headless = false;
   std::optional<double> seconds;  // stop after this much real (virtual) time
   std::optional<long> frames;     // stop after this many frames
@@ -20,13 +23,16 @@ struct Options {
   bool editor = false;            // development mode
   std::string language;           // overrides the system language ("Turkish")
   std::string dataDir;            // overrides the data folder
+  // --device phone|desktop.
   DeviceKind device = DeviceKind::Desktop;
   std::string screenshot;  // write the last frame as PNG
   std::string assetsDir;   // overrides the asset folder
+  // --help.
   bool help = false;
   std::map<std::string, std::string> extra;  // game options: name -> value ("" when bare)
 };
 
+// An option a game declares for itself.
 struct OptionSpec {
   std::string name;  // "--autoplay"
   std::string help;  // one line for --help
@@ -34,6 +40,7 @@ struct OptionSpec {
 
 // Throws std::invalid_argument naming the bad option or value.
 Options ParseOptions(int argc, const char* const* argv, const std::vector<OptionSpec>& gameOptions = {});
+// The --help text: usage, the summary, the engine's options and the game's.
 std::string OptionsHelp(const std::string& program, const std::string& summary,
                         const std::vector<OptionSpec>& gameOptions = {});
 // The data folder: --data-dir, else $XDG_DATA_HOME/<app>, else ~/.local/share/<app>.

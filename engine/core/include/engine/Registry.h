@@ -166,7 +166,13 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v
     } else {
       if (!v.is_number()) ctx.Fail(field, "expected a number, got " + v.dump());
     }
-    out = v.get<T>();
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+      out = v.get<T>();
+    } else {
+      std::optional<T> n = NumberAs<T>(v);
+      if (!n) ctx.Fail(field, "number out of range: " + v.dump());
+      out = *n;
+    }
   }
 };
 

@@ -6,12 +6,18 @@
 //   "Resources/TarsaSDK/RuntimeSettings.json: field 'TargetFps': expected a number, got \"x\""
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,9 +37,47 @@ struct Record {
   Json data;
 };
 
-// Reads a JSON file. Throws DataError naming the file (missing, unreadable, not JSON, with line
-// and column of a syntax error).
+// [SECTION] Parsing: every JSON text the program reads goes through ParseJson.
+// The deepest nesting of lists and objects a JSON text may have. Real files stay below 20;
+// deeper text only comes from a damaged or hostile file, and code that walks a tree (the scene
+// loader's children, dumping, copying) would exhaust the stack on it.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Parses `text`; `source` names it in messages (a file, "the preferences record"). Throws
+// DataError for a syntax error and a number no double holds (1e400), both with line and
+// column, the latter with its field; and for nesting deeper than kMaxJsonDepth, with the
+// top-level field it is under. Only numbers are quoted from the text, never a string: a text
+// may hold a secret. J is Json or nlohmann::ordered_json.
+template <class J = Json>
+J ParseJson(std::string_view text, const std::string& source);
+
+// Reads a JSON file with ParseJson. Throws DataError naming the file (missing, unreadable, not
+// JSON, with line and column of a syntax error).
 Json ReadJsonFile(const std::string& file);
+
+// `v` as a T when it is a number that T holds: for an integer type a whole number in its range,
+// for a floating type one within its range (a double beyond a float's range has no float value:
+// converting it is undefined). Nothing otherwise.
+template <class T>
+std::optional<T> NumberAs(const Json& v) {
+  static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, "a number type");
+  if constexpr (std::is_integral_v<T>) {
+    if (v.is_number_unsigned()) {
+      auto n = v.get<std::uint64_t>();
+      return std::in_range<T>(n) ? std::optional<T>(static_cast<T>(n)) : std::nullopt;
+    }
+    if (v.is_number_integer()) {
+      auto n = v.get<std::int64_t>();
+      return std::in_range<T>(n) ? std::optional<T>(static_cast<T>(n)) : std::nullopt;
+    }
+    return std::nullopt;
+  } else {
+    if (!v.is_number()) return std::nullopt;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) return std::nullopt;
+    return static_cast<T>(d);
+  }
+}
 
 class RecordReader {
  public:

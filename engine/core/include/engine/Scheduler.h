@@ -11,19 +11,27 @@
 
 namespace engine {
 
+// Runs the engine's sequences; one per engine (Engine::Sequences). Main thread only.
 class Scheduler {
  public:
+  // A scheduler reading the engine's clocks.
   explicit Scheduler(const Time& time) : time_(time) {}
   ~Scheduler();
   // Runs the first step at once. `owner` is the component that owns the sequence.
   SequenceHandle Start(Routine routine, Handle owner);
+  // Stops a sequence; its frame is destroyed. A handle to an ended one is harmless.
   void Stop(SequenceHandle handle);
+  // Stops every sequence of a component.
   void StopOwnedBy(Handle owner);
+  // Stops every sequence.
   void StopAll();
+  // Whether the sequence has not ended yet.
   bool Running(SequenceHandle handle) const;
   // Resumes every sequence whose wait has elapsed (once per frame, after Update).
   void Step();
+  // The number of running sequences.
   std::size_t Count() const;
+  // The component that owns a sequence.
   Handle OwnerOf(std::uint64_t id) const;
 
  private:

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+// A layer on screen; later values cover earlier ones.
 enum class ScreenLayer : std::uint8_t {
   Game,         // the game's retained UI and its own immediate-mode drawing (on-screen controls)
   Overlay,      // the game-services SDK's overlay: the countdown, its shadow

@@ -21,7 +21,9 @@
 
 namespace engine {
 
+// A laid-out text.
 struct TextBlock {
+  // The lines, in order.
   std::vector<std::string> lines;
   float width = 0;        // the widest line, trailing blanks left out
   float height = 0;       // lines * line height

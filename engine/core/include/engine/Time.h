@@ -24,25 +24,39 @@ struct Time {
   bool inFixedStep = false;
 };
 
-// The local wall clock ("now"). Desktop follows the system clock; headless advances with the
-// virtual clock. Either can be set by tests; later reads advance from the set value.
+// The local wall clock ("now"). On a real device it is the system clock, whatever the frames
+// took (a stall of minutes is minutes of "now"); headless it is a virtual clock that starts at
+// the system time and advances only by the frame times, so a 60 s cooldown passes in 60 s of
+// virtual time. The backend says which one the engine runs on. Either can be set by tests;
+// later reads advance from the set value.
 class WallClock {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
   TimePoint Now() const {
+    if (system_) return std::chrono::system_clock::now() + offset_;
     return base_ +
            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
   }
   void Set(TimePoint now) {
+    offset_ = now - std::chrono::system_clock::now();
     base_ = now;
     elapsed_ = 0;
   }
+  // The engine's frame clock: moves the virtual clock; the system clock moves by itself.
   void Advance(double seconds) { elapsed_ += seconds; }
+  // Switching starts the new clock from the system time.
+  void FollowSystemClock(bool follow) {
+    system_ = follow;
+    Set(std::chrono::system_clock::now());
+  }
+  bool FollowsSystemClock() const { return system_; }
   // "2026-12-23 08:15:02" in local time.
   static std::string FormatLocal(TimePoint t);
 
  private:
-  TimePoint base_ = std::chrono::system_clock::now();
+  bool system_ = false;
+  std::chrono::system_clock::duration offset_{};       // system clock: what Set moved it by
+  TimePoint base_ = std::chrono::system_clock::now();  // virtual clock: the start, plus frames
   double elapsed_ = 0;
 };
 

@@ -24,6 +24,8 @@ class CharacterController : public engine::Component {
   // `move`: world direction on the ground, length up to 1; `jump`: start a jump when grounded
   // (kept until a fixed step uses it).
   void Move(engine::Vec3 move, bool jump);
+  // Starts a jump when grounded, keeping the walking direction.
+  void Jump() { jump_ = true; }
 
   // [SECTION] State (as of the last fixed step)
   bool IsGrounded() const { return grounded_; }

@@ -17,6 +17,7 @@
 // components when `forwardContacts` is set.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,7 @@ class Ragdoll : public engine::Component {
   bool forwardContacts = true;
   bool showLimbs = true;  // capsule meshes on the limbs
   engine::Material material{"", {0.85f, 0.72f, 0.6f, 1}, {}};
+  std::optional<engine::Material> headMaterial;  // the head's own look (a face above a suit); unset: `material`
   engine::ComponentRef<engine::Animator> animator;  // the pose; default: this object's
 
   // [SECTION] State

@@ -12,7 +12,7 @@ class DefaultProductsTemplate : public BaseProductsTemplate {
   const TemplateActions& Actions() const override { return actions; }
 
  private:
-  const TemplateActions actions;  // created empty, never filled
+  const TemplateActions actions{};  // created empty, never filled
 };
 
 }  // namespace tarsa

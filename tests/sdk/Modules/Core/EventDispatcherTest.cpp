@@ -5,8 +5,11 @@
 #include <engine/headless/HeadlessBackend.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "CoreInterfaces/Errors.h"
 #include "Modules/Core/EventDispatcher.h"
@@ -55,6 +58,40 @@ TEST(HandlerList, RemovalTakesTheLastEqualEntryAndAFreshHandlerMatches) {
   journal.clear();
   list.Raise(false);
   EXPECT_EQ(journal, (Journal{"a:blur", "b:blur"}));
+}
+
+// Writers swap lists in while other threads raise the ones they loaded: no entry is lost, and
+// no raise reaches a handler whose object the swap released (the sanitizer build would see it).
+TEST(HandlerList, ConcurrentChangesAndRaisesLoseNothingAndFreeNothingInUse) {
+  struct Counter {
+    std::atomic<int>* hits;
+    void Hit() { hits->fetch_add(1, std::memory_order_relaxed); }
+  };
+  constexpr int kWriters = 4, kEach = 100;
+  std::atomic<int> hits{0};
+  std::atomic<bool> writing{true};
+  HandlerList<> list;
+  std::vector<std::thread> raisers, writers;
+  for (int r = 0; r < 2; ++r)
+    raisers.emplace_back([&] {
+      while (writing.load()) list.Raise();
+    });
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&] {
+      std::vector<EventHandler<>> mine;
+      for (int i = 0; i < kEach; ++i) {
+        mine.push_back(EventHandler<>::Bind(std::make_shared<Counter>(Counter{&hits}), &Counter::Hit));
+        list.Add(mine.back());
+      }
+      for (int i = 0; i < kEach; i += 2) list.Remove(mine[static_cast<std::size_t>(i)]);
+    });
+  for (auto& t : writers) t.join();
+  writing = false;
+  for (auto& t : raisers) t.join();
+  ASSERT_EQ(list.Size(), static_cast<std::size_t>(kWriters * kEach / 2));
+  hits = 0;
+  list.Raise();
+  EXPECT_EQ(hits.load(), kWriters * kEach / 2);
 }
 
 TEST(HandlerList, AFailingHandlerEndsOnlyThatRaise) {

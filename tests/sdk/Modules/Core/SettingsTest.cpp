@@ -178,6 +178,48 @@ TEST(RuntimeSettings, MalformedFieldsNameFileAndField) {
   }
 }
 
+// Application keys are secrets: the message names the field and what kind of value it holds,
+// never the value.
+TEST(RuntimeSettings, AMalformedApplicationKeyIsNotShown) {
+  const std::string secret = "sk-live-4f1c";
+  const std::pair<engine::Json, const char*> values[] = {
+      {engine::Json::array({secret}), "a list"},
+      {engine::Json::object({{"value", secret}}), "an object"},
+      {engine::Json(4242), "a number"},
+      {engine::Json(true), "true or false"},
+  };
+  ASSERT_EQ(RuntimeSettings::ApplicationKeys().size(), 3u);
+  for (const auto& key : RuntimeSettings::ApplicationKeys())
+    for (const auto& [value, kind] : values) {
+      try {
+        RuntimeSettings::FromJson(engine::Json{{key.field, value}}, "RS.json");
+        ADD_FAILURE() << key.field << " accepted " << value.dump();
+      } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "RS.json: field '" + std::string(key.field) + "': expected a text, got " +
+                                             kind + " (value not shown)");
+      }
+    }
+  // The table and the record agree: each key is read into its own field.
+  for (const auto& key : RuntimeSettings::ApplicationKeys()) {
+    const RuntimeSettings s = RuntimeSettings::FromJson(engine::Json{{key.field, key.environment}}, "RS.json");
+    EXPECT_EQ(s.*key.member, key.environment);
+  }
+}
+
+TEST(RuntimeAssets, TemplateAndLocalizationFieldsAreRefusedLikeAnyUnknownField) {
+  // The bootstrap builds the default templates and loads the localization table on its own.
+  for (const char* field :
+       {"DefaultPauseTemplate", "DefaultProductsTemplate", "DefaultRewardsTemplate", "Localization"})
+    for (const engine::Json& value : {engine::Json::object(), engine::Json("TarsaSDK/Localization")}) {
+      try {
+        RuntimeAssets::FromJson(engine::Json{{"kind", "RuntimeAssets"}, {field, value}}, "Assets.json");
+        ADD_FAILURE() << "accepted " << field;
+      } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "Assets.json: field '" + std::string(field) + "': unknown field");
+      }
+    }
+}
+
 TEST(RuntimeAssets, ProfileErrorsNameTheListEntry) {
   const auto data = engine::Json::parse(R"({"platformProfiles": [
     {"PlatformType": "Web_Generic"}, {"PlatformType": "Android_Generic", "AdsProvider": "AppoDeal"}]})");
@@ -234,6 +276,39 @@ TEST_F(SettingsFiles, RuntimeSettingsLoadByResourcePath) {
   ASSERT_TRUE(settings);
   EXPECT_TRUE(settings->EditorAdblockDetected);
   EXPECT_EQ(RuntimeSettings::Load(resources, "TarsaSDK/Missing"), nullptr);
+}
+
+// Numbers no field can hold and nesting past the parser's limit are data errors naming the file
+// and the field, like any other bad value: never the JSON library's exception, never a crash.
+TEST_F(SettingsFiles, NumbersOutOfRangeAndRunawayNestingNameFileAndField) {
+  std::string deep;
+  for (int i = 0; i < 30000; ++i) deep += "[";
+  for (int i = 0; i < 30000; ++i) deep += "]";
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"kind": "RuntimeSettings", "MobileAspectRatioX": 1e400})",
+       "RuntimeSettings.json:1:51: field 'MobileAspectRatioX': number out of range: 1e400"},
+      {R"({"kind": "RuntimeSettings", "WebLogoType": )" + deep + "}",
+       "RuntimeSettings.json: field 'WebLogoType': lists and objects nested deeper than 256 levels"},
+      {R"({"kind": "RuntimeAssets", "platformProfiles": [], "MessageStyle": {"fontSize": 1e300}})",
+       "RuntimeSettings.json: field 'MessageStyle.fontSize': number out of range"},
+      {R"({"kind": "RuntimeAssets", "platformProfiles": [], "MessageStyle": {"textColor": [1, 1e39, 0]}})",
+       "RuntimeSettings.json: field 'MessageStyle.textColor': expected [r, g, b] or [r, g, b, a]"},
+  };
+  for (const auto& [text, expected] : cases) {
+    Write("TarsaSDK/RuntimeSettings", text);
+    auto resources = Resources();
+    try {
+      const engine::Record* record = resources.Load("TarsaSDK/RuntimeSettings");
+      ASSERT_NE(record, nullptr);
+      if (record->kind == "RuntimeAssets")
+        (void)RuntimeAssets::FromJson(record->data, record->file);
+      else
+        (void)RuntimeSettings::FromJson(record->data, record->file);
+      ADD_FAILURE() << "accepted " << text.substr(0, 80);
+    } catch (const engine::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(SettingsFiles, MissingRecordsAreReported) {

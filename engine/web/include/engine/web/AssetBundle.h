@@ -1,7 +1,13 @@
 // Asset bundles: zip archives downloaded at run time and read with libzip. A bundle hands out
 // its entries as assets; unloading it can also destroy the assets already taken out.
+//
+// An archive comes from outside, so nothing its headers say is taken on trust: the sizes they
+// claim only decide whether it is refused at once, entries are read in chunks into buffers
+// that grow with what really arrives, and reading stops at the limits below. Every entry is
+// unpacked once, into one buffer that its asset shares: taking assets out copies nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,27 +20,38 @@ namespace engine {
 // unloaded with unloadAllObjects.
 class BundleAsset {
  public:
-  BundleAsset(std::string name, std::vector<std::uint8_t> bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+  using Buffer = std::shared_ptr<const std::vector<std::uint8_t>>;
+  BundleAsset(std::string name, Buffer bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
   const std::string& Name() const { return name_; }
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
-  std::string Text() const { return {bytes_.begin(), bytes_.end()}; }
+  // The entry's bytes: the buffer the bundle unpacked, shared with it, not a copy.
+  const std::vector<std::uint8_t>& Bytes() const {
+    static const std::vector<std::uint8_t> none;
+    return bytes_ ? *bytes_ : none;
+  }
+  std::string Text() const { return {Bytes().begin(), Bytes().end()}; }  // a copy, as text
   bool Alive() const { return alive_; }
+  // Lets go of the buffer: it is freed once the bundle has let go of it too.
   void Destroy() {
     alive_ = false;
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    bytes_.reset();
   }
 
  private:
   std::string name_;
-  std::vector<std::uint8_t> bytes_;
+  Buffer bytes_;
   bool alive_ = true;
 };
 
 class AssetBundle {
  public:
+  // What one bundle may unpack to. A bundle is game content (scenes, sounds, textures): these
+  // are far above what one holds and far below what a phone can spare. Without them a few
+  // megabytes of deflated zeros unpack to gigabytes.
+  static constexpr std::uint64_t kMaxEntryBytes = 64ull << 20;    // one entry, unpacked
+  static constexpr std::uint64_t kMaxBundleBytes = 256ull << 20;  // all entries together, unpacked
+
   // Reads a zip archive held in memory. Null, with `error` set, when the bytes are not a
-  // readable zip archive.
+  // readable zip archive, an entry is damaged, or the contents pass the limits above.
   static std::shared_ptr<AssetBundle> FromZip(std::string name, const std::vector<std::uint8_t>& zip,
                                               std::string& error);
 
@@ -44,13 +61,14 @@ class AssetBundle {
   bool Contains(const std::string& asset) const;
   // The entry as an asset; the same object on every call. Null when missing or unloaded.
   std::shared_ptr<BundleAsset> LoadAsset(const std::string& asset);
-  // Frees the archive's contents; with `unloadAllObjects` also destroys the assets taken out.
+  // Frees the archive's contents; with `unloadAllObjects` also destroys the assets taken out
+  // (without it they keep their bytes).
   void Unload(bool unloadAllObjects);
 
  private:
   std::string name_;
   std::vector<std::string> order_;
-  std::map<std::string, std::vector<std::uint8_t>> entries_;
+  std::map<std::string, BundleAsset::Buffer> entries_;
   std::map<std::string, std::shared_ptr<BundleAsset>> taken_;
   bool loaded_ = true;
 };

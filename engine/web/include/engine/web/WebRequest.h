@@ -34,7 +34,10 @@ std::string_view WebResultName(WebResult result);
 
 // True for the URL schemes requests accept: http, https and file (case-insensitive).
 bool IsSupportedUrl(std::string_view url);
-// A file URL for a local path ("/a b/c.ogg" -> "file:///a%20b/c.ogg").
+// True when `text` begins with a URL scheme and "://" ("ftp://x", not "music/http://x").
+bool StartsWithScheme(std::string_view text);
+// A file URL for a local path ("/a b/c.ogg" -> "file:///a%20b/c.ogg"); a relative path is taken
+// from the working folder.
 std::string FileUrl(const std::string& path);
 
 namespace detail {
@@ -49,7 +52,8 @@ class WebRequest {
   // [SECTION] Creating (nothing is transferred before Send)
   static std::unique_ptr<WebRequest> Get(std::string url);
   static std::unique_ptr<WebRequest> GetAssetBundle(std::string url);
-  // `urlOrPath` is a URL or a local file path; AudioType::Unknown lets the content decide.
+  // `urlOrPath` is a URL (it begins with a scheme and "://") or a local file path, relative ones
+  // from the working folder; AudioType::Unknown lets the content decide.
   static std::unique_ptr<WebRequest> GetAudioClip(std::string urlOrPath, AudioType type);
 
   ~WebRequest();  // aborts a transfer still running

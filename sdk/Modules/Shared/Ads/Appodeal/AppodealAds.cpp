@@ -2,20 +2,12 @@
 
 #include <adnetwork/TestNetwork.h>
 #include <engine/Engine.h>
-
-#include <charconv>
+#include <engine/NumberText.h>
 
 namespace tarsa {
 namespace {
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
-
-// A number as the default format writes it: the shortest text that reads back the same.
-std::string NumberText(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc{} ? std::string(buffer, end) : std::string("NaN");
-}
 
 }  // namespace
 
@@ -106,7 +98,7 @@ void AppodealAds::ConnectService() {
   }));
   plugin.SetRewardedVideoFinished(
       Handler<double, const std::string&>([](AppodealAds& a, double amount, const std::string& currency) {
-        a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFinished(double amount:" + NumberText(amount) +
+        a.LogMessage("[APDEngine] [Callback] OnRewardedVideoFinished(double amount:" + engine::DecimalText(amount) +
                      ", string name:" + currency + ").");
         a.PublishThenSet(AdsPlatformEvent::rewardedSuccess, a.isRewardedVisible, false);
       }));

@@ -21,6 +21,10 @@
 
 namespace engine {
 
+namespace desktop {
+struct FrameStats;
+}
+
 // [SECTION] Errors
 
 // Start-up failed in a way the player can act on; the message says what is missing and that
@@ -77,6 +81,8 @@ class DesktopBackend : public Backend {
   void EndFrame(Engine& engine) override;
   bool ShouldQuit(const Engine& engine) const override;
   void Detach(Engine& engine) override;
+  // A real machine: "now" is the system clock, also across a stalled frame.
+  bool WallClockIsSystemClock() const override { return true; }
 
   // The next presented frame is copied first; LastCapture() holds it afterwards.
   void CaptureNextFrame();
@@ -99,6 +105,8 @@ class DesktopBackend : public Backend {
   bool AudioOpen() const;
   const std::string& AudioDriver() const;  // "" when audio is off
   long FramesPresented() const;
+  // What the renderer drew in the last frame (desktop/src/Renderer.h; tests and benchmarks).
+  const desktop::FrameStats& RenderStats() const;
 
  private:
   struct Impl;

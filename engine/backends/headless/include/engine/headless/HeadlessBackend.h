@@ -77,7 +77,12 @@ class HeadlessBackend : public Backend {
   HeadlessDef def_;
   double now_ = 0;
   long frames_ = 0;
-  std::vector<Event> events_;  // sorted by t, stable
+  // Scheduled events, in the order they were scheduled. Those from nextEvent_ on are still to
+  // come; they are sorted by t (stable) before a frame takes any, once for however many were
+  // added out of order, so a script of n events costs n log n, not n^2.
+  std::vector<Event> events_;
+  std::size_t nextEvent_ = 0;
+  bool eventsSorted_ = true;
   std::vector<std::function<void(Input&)>> next_;
   std::vector<std::function<void(Input&)>> afterNext_;
 };

@@ -1,0 +1,94 @@
+// Frames per second of a level in play at 1280 x 720 on whatever GL the machine has: the game's
+// own components and the SDK running, the start control pressed, the shot fired half a second
+// later so its flash, tracer and hit effects fall inside the measured frames.
+//
+//   bench/desktop_bench --benchmark_filter=LevelInPlay
+//   SDL_VIDEODRIVER=x11 xvfb-run -s "-screen 0 1920x1080x24" bench/desktop_bench --benchmark_filter=LevelInPlay
+//
+// STRAYBULLET_BENCH_ASSETS points it at another asset folder (a copy of the levels as they were,
+// to compare renderers on the same scene); STRAYBULLET_BENCH_SHOT=file.png writes the frame
+// after the last measured one, to see what was measured.
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "Factory/Bootstrap.h"
+#include "GameRegistration.h"
+#include "_Scripts/Quest.h"
+#include "_Scripts/ShooterControll.h"
+#include "engine/Engine.h"
+#include "engine/Rendering.h"
+#include "engine/desktop/DesktopBackend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct LevelRun {
+  fs::path data;
+  std::unique_ptr<DesktopBackend> backend;  // outlives the engine, which detaches from it
+  std::unique_ptr<Engine> engine;
+
+  explicit LevelRun(const std::string& scene)
+      : data(fs::temp_directory_path() / ("sb-level-bench-" + std::to_string(::getpid()))) {
+    game::RegisterAllComponents();
+    tarsa::Bootstrap::Install();
+    WindowDef def;
+    def.width = 1280;
+    def.height = 720;
+    def.pace = false;
+    def.vsync = false;
+    def.resizable = false;
+    def.audio = false;
+    backend = std::make_unique<DesktopBackend>(def);
+    const char* assets = std::getenv("STRAYBULLET_BENCH_ASSETS");
+    engine = std::make_unique<Engine>(
+        EngineConfig{assets && *assets ? assets : STRAYBULLET_ASSETS_DIR, data.string(), false, scene});
+    engine->SetBackend(backend.get());
+    engine->LoadSceneNow(scene);
+  }
+  ~LevelRun() {
+    engine.reset();
+    backend.reset();
+    fs::remove_all(data);
+  }
+};
+
+// Argument: the level's number. A fixed count of frames, so every run covers the same stretch of
+// play: half a second of game time before the shot, then the flight, the hit and what follows.
+void LevelInPlay(benchmark::State& state) {
+  LevelRun run("Level" + std::to_string(state.range(0)));
+  for (int i = 0; i < 5; ++i) run.engine->RunFrame();
+  if (auto* shooter = run.engine->Find("Game")->GetComponent<game::ShooterControll>()) shooter->timeToShoot = 0.5f;
+  run.engine->Find("Game")->GetComponent<game::Quest>()->QuestStart();
+  for (int i = 0; i < 10; ++i) run.engine->RunFrame();  // fonts baked, shaders warm
+  double cpuBefore = ProcessCpuSeconds();
+  for (auto _ : state) run.engine->RunFrame();
+  double cpu = ProcessCpuSeconds() - cpuBefore;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The software renderer draws on threads of its own: the CPU time of all threads per frame
+  // says what a frame costs even when other work on the machine slows the frames down.
+  state.counters["cpu_ms_per_frame"] = cpu * 1000 / static_cast<double>(state.iterations());
+  state.counters["meshes"] = static_cast<double>(run.engine->FindComponents<MeshRenderer>().size());
+  state.SetLabel(std::string("1280x720 ") + (run.backend->UsesGles() ? "GLES3" : "GL3.3"));
+  if (const char* shot = std::getenv("STRAYBULLET_BENCH_SHOT"); shot && *shot) {
+    run.backend->CaptureNextFrame();
+    run.engine->RunFrame();
+    run.backend->SavePng(shot);
+  }
+}
+
+BENCHMARK(LevelInPlay)->ArgName("level")->Arg(3)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
