@@ -9,11 +9,19 @@
 #     "}  // namespace" closers stay plain comments.
 # Text that Doxygen would read as markup is escaped: <word> (HTML), \ and @ (commands); the
 # indented lines of a file's opening comment (examples, steps) become code blocks.
-function escape(text) {
-  gsub(/\\/, "\\\\", text)
-  gsub(/@/, "\\@", text)
-  gsub(/</, "\\<", text)
-  return text
+function escape(text,   out, part, n, i) {
+  # Code spans (`...`) are shown as written: only the text between them is escaped.
+  n = split(text, part, "`")
+  out = ""
+  for (i = 1; i <= n; i++) {
+    if (i % 2 == 1) {
+      gsub(/\\/, "\\\\\\\\", part[i])
+      gsub(/@/, "\\@", part[i])
+      gsub(/</, "\\<", part[i])
+    }
+    out = out (i > 1 ? "`" : "") part[i]
+  }
+  return out
 }
 # The scopes opened on this line: namespaces and type bodies are declaration scopes; any other
 # brace (function bodies, lambdas, initialisers) is code.

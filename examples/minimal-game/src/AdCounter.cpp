@@ -1,9 +1,9 @@
 #include "AdCounter.h"
 
 #include <cstdio>
-#include <engine/Engine.h>  // ComponentRef::Get
 
 #include "Master/TarsaSDK.h"
+#include "engine/Engine.h"  // ComponentRef::Get is defined with the engine
 
 namespace minimal {
 

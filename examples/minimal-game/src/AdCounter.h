@@ -3,11 +3,12 @@
 // is the advertisement's coming and going.
 #pragma once
 
-#include <engine/Component.h>
-#include <engine/GameObject.h>
-#include <engine/Registry.h>
-#include <engine/Ui.h>
 #include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Registry.h"
+#include "engine/Ui.h"
 
 namespace minimal {
 

@@ -11,17 +11,16 @@
 #include <string>
 #include <vector>
 
-#include <adnetwork/TestNetwork.h>
-#include <engine/Engine.h>
-#include <engine/Options.h>
-#include <engine/headless/HeadlessBackend.h>
-#ifdef MINIMAL_GAME_DESKTOP
-#include <engine/desktop/DesktopBackend.h>
-#endif
-
 #include "AdCounter.h"
 #include "Factory/Bootstrap.h"
 #include "Master/TarsaSDK.h"
+#include "adnetwork/TestNetwork.h"
+#include "engine/Engine.h"
+#include "engine/Options.h"
+#include "engine/headless/HeadlessBackend.h"
+#ifdef MINIMAL_GAME_DESKTOP
+#include "engine/desktop/DesktopBackend.h"
+#endif
 
 namespace {
 

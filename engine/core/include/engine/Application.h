@@ -10,7 +10,9 @@
 
 namespace engine {
 
+// The platform the application runs as (--device phone: Android).
 enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer };
+// The value's name ("LinuxPlayer").
 std::string_view PlatformName(RuntimePlatform p);
 
 // The device's system language. The numbering is part of the saved data of games built on the
@@ -27,22 +29,33 @@ enum class SystemLanguage {
   Unknown = 43,
 };
 // clang-format on
+// The value's name ("Turkish").
 std::string_view LanguageName(SystemLanguage l);
+// The language of a name LanguageName gives, or nothing.
 std::optional<SystemLanguage> LanguageFromName(std::string_view name);
 // From a POSIX locale such as "tr_TR.UTF-8", "zh_CN", "pt_BR"; Unknown when not recognised.
 SystemLanguage LanguageFromLocale(std::string_view locale);
 
+// Free, locked to the window's centre (relative mouse motion), or kept inside the window.
 enum class CursorLockMode { None, Locked, Confined };
+// Shadows off, hard-edged only, or soft too.
 enum class ShadowQuality { Disable, HardOnly, All };
 
+// Engine::App(): set by the backend and the command line, read by the SDK and the game (main thread).
 struct Application {
   bool isEditor = false;  // development mode (--editor)
+  // The platform the application runs as.
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  // The device's language (from the locale; --language overrides).
   SystemLanguage systemLanguage = SystemLanguage::English;
+  // The device's model name.
   std::string deviceModel = "Linux PC";
+  // A phone or tablet (also --device phone).
   bool isMobile = false;
   int targetFrameRate = -1;  // -1: the backend's default pacing
+  // The window has focus.
   bool hasFocus = true;
+  // The system has suspended the application.
   bool suspended = false;
   std::string assetsPath;           // the asset folder (scenes, prefabs, Resources, StreamingAssets)
   std::string streamingAssetsPath;  // assetsPath + "/StreamingAssets", made absolute
@@ -52,10 +65,13 @@ struct Application {
   // an accepted URL is only recorded in openedUrls.
   bool openUrlsForReal = false;
   std::string urlOpener = "xdg-open";  // the program run with the URL (tests put a stand-in here)
+  // Every URL OpenURL accepted, in order.
   std::vector<std::string> openedUrls;
+  // See above.
   void OpenURL(const std::string& url);
   // Collects openers that have ended, without waiting (the engine calls it every frame).
   void ReapUrlOpeners();
+  // Openers started and not yet collected.
   std::size_t RunningUrlOpeners() const { return urlOpenerPids_.size(); }
 
  private:
@@ -66,18 +82,27 @@ struct Application {
 // the scheme in any case, and no control characters.
 bool IsOpenableUrl(std::string_view url);
 
+// The mouse cursor (Engine::Cursor); the backend applies it.
 struct Cursor {
+  // Shown over the window.
   bool visible = true;
+  // How it is held.
   CursorLockMode lockState = CursorLockMode::None;
 };
 
+// The screen the GUI draws on (Engine::Screen), in pixels; the backend keeps it current.
 struct Screen {
+  // Pixels.
   int width = 1280;
+  // Pixels.
   int height = 720;
+  // Dots per inch.
   float dpi = 96;
 };
 
+// Rendering quality switches (Engine::Quality).
 struct QualitySettings {
+  // Which shadows the renderer draws.
   ShadowQuality shadows = ShadowQuality::All;
 };
 

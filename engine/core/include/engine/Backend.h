@@ -6,6 +6,7 @@ namespace engine {
 
 class Engine;
 
+// What the engine runs on: a window or none. One backend drives one engine at a time, on the main thread.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -24,6 +25,7 @@ class Backend {
   // Whether the engine's "now" (WallClock) is the system clock: true for a backend on a real
   // device; false keeps the virtual clock that advances by the frame times (headless).
   virtual bool WallClockIsSystemClock() const { return false; }
+  // After the last frame, or when the engine takes another backend.
   virtual void Detach(Engine& /*engine*/) {}
 };
 

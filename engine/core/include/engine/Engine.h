@@ -51,15 +51,19 @@ void RegisterCoreComponents();
 class Service {
  public:
   virtual ~Service() = default;
+  // Every fixed step, after FixedUpdate; `dt` in seconds of game time.
   virtual void FixedStep(double /*dt*/) {}
+  // At the end of every frame.
   virtual void EndOfFrame() {}
   // Called for every object about to be destroyed (components still attached).
   virtual void ObjectDestroyed(GameObject&) {}
 };
 
+// What an engine starts with.
 struct EngineConfig {
   std::string assetsPath;  // folder with scenes/, prefabs/, Resources/, StreamingAssets/
   std::string dataPath;    // "" keeps the key/value store in memory only
+  // Development mode (--editor).
   bool editor = false;
   std::string startScene;  // first scene the run loads
   // Unattended runs (headless): nobody reads the screen, so an error the run cannot get past
@@ -67,21 +71,29 @@ struct EngineConfig {
   bool quitOnError = false;
 };
 
+// The engine: one at a time, driven from the main thread, which every engine call belongs to.
 class Engine {
  public:
+  // Makes the engine current, registers the core component types and opens the store in
+  // dataPath. Throws std::logic_error while another engine exists, StoreError when the store
+  // cannot be opened.
   explicit Engine(EngineConfig config);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
+  // The current engine; there must be one.
   static Engine& Current();
+  // The current engine, or null.
   static Engine* CurrentOrNull();
   // Distinct for every engine of the process, so a handle never outlives its engine.
   std::uint64_t Serial() const { return serial_; }
 
   // [SECTION] Objects
+  // A new, active, empty object in the current scene.
   GameObject* CreateObject(std::string name);
   // Deferred to the end of the frame (children too).
   void Destroy(GameObject* object);
+  // Destroys one component at the end of the frame.
   void Destroy(Component* component);
   GameObject* Find(std::string_view nameOrPath) const;  // active or not, first in creation order
   GameObject* FindWithTag(std::string_view tag) const;  // active only
@@ -97,11 +109,14 @@ class Engine {
     }
     return out;
   }
+  // Every object in creation order; destroyed ones are null.
   const std::vector<GameObject*>& Objects() const { return objects_; }
   // A copy of a template object from assets/prefabs/<name>.json, or of an object built from a
   // scene file. Throws DataError when the template is missing or malformed.
   GameObject* Instantiate(const PrefabRef& prefab, Vec3 position, Quat rotation = {});
+  // A copy of an object built from a scene file, at `position`.
   GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation = {});
+  // What a handle points to, or null when dead.
   void* Lookup(Handle h) const { return handles_.Lookup(h); }
 
   // [SECTION] Scenes
@@ -110,23 +125,31 @@ class Engine {
   // Loads at once (start-up, tests). Throws DataError naming file, object and field; the
   // current scene is untouched when it throws.
   void LoadSceneNow(const std::string& name);
+  // The scene loaded last ("" before the first).
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // Whether assets/scenes/<name>.json exists.
   bool SceneExists(const std::string& name) const;
 
   // [SECTION] Loop
+  // Attaches `backend` (the previous one is detached); null detaches. The engine does not own it.
   void SetBackend(Backend* backend);
+  // The attached backend, or null.
   Backend* GetBackend() const { return backend_; }
+  // Runs one frame (see the order above).
   void RunFrame();
   // Runs until the backend wants to quit; then shuts down. Returns the process exit code.
   int Run();
   // Stops after the current frame; `exitCode` becomes Run's result.
   void Quit(int exitCode = 0);
+  // Quit was asked for.
   bool QuitRequested() const { return quit_; }
+  // The code Run will return.
   int ExitCode() const { return exitCode_; }
   // An error the run cannot get past by itself (a scene that does not load, a service the game
   // needs that did not start): logged as one error and shown on top of the screen until the
   // player closes it; with EngineConfig::quitOnError the run then quits with exit code 2.
   void ReportError(const std::string& message);
+  // The error ReportError put on screen ("" for none).
   const std::string& ErrorOnScreen() const { return errorOnScreen_; }
   void Shutdown();  // destroys every object, flushes the store (once)
 
@@ -136,31 +159,49 @@ class Engine {
   // loop runs at the hold while it is on; releasing it gives back the game's latest value.
   const engine::Time& Time() const { return time_; }
   double TimeScale() const { return time_.timeScale; }  // the scale the loop runs at
+  // The time scale the game last asked for.
   double GameTimeScale() const { return gameTimeScale_; }
+  // The game's time scale (0 freezes game time and fixed steps); applies at once unless a hold is on.
   void SetTimeScale(double scale);
+  // The SDK's pause holds the loop at `scale` until released.
   void HoldTimeScale(double scale);
+  // Ends the hold: the loop runs at the game's latest scale again.
   void ReleaseTimeScale();
+  // Whether a hold is on.
   bool TimeScaleHeld() const { return timeScaleHeld_; }
+  // The local wall clock ("now").
   WallClock& Clock() { return clock_; }
 
   // [SECTION] Sequences
+  // The scheduler of every sequence.
   Scheduler& Sequences() { return *scheduler_; }
 
   // [SECTION] Platform state
+  // This frame's input.
   engine::Input& Input() { return input_; }
+  // Application and device facts.
   Application& App() { return app_; }
+  // Application and device facts.
   const Application& App() const { return app_; }
+  // The cursor the backend shows.
   engine::Cursor& Cursor() { return cursor_; }
+  // The cursor the backend shows.
   const engine::Cursor& Cursor() const { return cursor_; }
+  // The screen size.
   engine::Screen& Screen() { return screen_; }
+  // The screen size.
   const engine::Screen& Screen() const { return screen_; }
+  // Rendering quality.
   QualitySettings& Quality() { return quality_; }
+  // Rendering quality.
   const QualitySettings& Quality() const { return quality_; }
   // Raised by backends; forwarded to every component. Focus loss and suspend flush the store.
   void SetFocus(bool hasFocus);
+  // Raised by backends: the system suspends (true) or resumes the application; suspending flushes the store.
   void SetSuspended(bool suspended);
 
   // [SECTION] Data
+  // The saved data (key/value store).
   KeyValueStore& Store() { return *store_; }
   // In a forked copy of the process (a trial the copy ends itself): the store becomes an empty
   // one in memory, the parent's database connection is left untouched (never closed or written
@@ -170,12 +211,17 @@ class Engine {
   // A failure is logged (once while it lasts), never thrown: the changes stay queued for the
   // next flush, so a full disk or a locked file cannot cut a game sequence short or stall a frame.
   void FlushStore();
+  // The resource records of assets/Resources.
   engine::Resources& Resources() { return *resources_; }
+  // The audio state.
   engine::Audio& Audio() { return audio_; }
+  // The immediate-mode GUI and its recorded draw calls.
   engine::Gui& Gui() { return gui_; }
+  // The asset folder.
   const std::string& AssetsPath() const { return app_.assetsPath; }
 
   // [SECTION] Services, one per type, created on first use
+  // The service of type T, created (with this engine) on first use.
   template <class T>
   T& GetService() {
     auto it = services_.find(typeid(T));
@@ -188,6 +234,7 @@ class Engine {
     }
     return static_cast<T&>(*it->second);
   }
+  // The service of type T, or null when it was never created.
   template <class T>
   T* FindService() {
     auto it = services_.find(typeid(T));
@@ -197,6 +244,7 @@ class Engine {
   // [SECTION] Start-up hooks: run once, before the first scene loads (Run, or LoadSceneNow on a
   // fresh engine). Throwing from one stops start-up.
   static void AddStartupHook(std::function<void(Engine&)> hook);
+  // Runs the start-up hooks now, once (Run and the first LoadSceneNow do it).
   void RunStartupHooks();
 
   // Runs one callback of `c`; a failure is logged with the component and callback names and the
@@ -209,6 +257,7 @@ class Engine {
       ReportFailure(c, callback, e.what());
     }
   }
+  // Logs a failed callback as an error naming the component and the callback.
   void ReportFailure(Component& c, const char* callback, const char* what);
 
  private:

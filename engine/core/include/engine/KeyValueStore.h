@@ -34,6 +34,7 @@ class StoreLockedError : public StoreError {
   using StoreError::StoreError;
 };
 
+// The saved data of the game and the SDK (Engine::Store): text and integer entries by key, on the main thread.
 class KeyValueStore {
  public:
   // How long a flush waits for another process's lock: it runs inside a frame, so only a few
@@ -53,26 +54,34 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+  // Stores a text (in memory until the next flush).
   void SetString(const std::string& key, const std::string& value);
+  // Stores an integer (in memory until the next flush).
   void SetInt(const std::string& key, std::int64_t value);
   // The stored text, or `fallback` when absent or stored as an integer.
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   // The stored integer, or `fallback` when absent or stored as text.
   std::int64_t GetInt(const std::string& key, std::int64_t fallback = 0) const;
+  // Whether `key` holds a text or an integer.
   bool HasKey(const std::string& key) const;
+  // Removes `key` (on disk with the next flush).
   void DeleteKey(const std::string& key);
+  // Removes every entry (on disk with the next flush).
   void DeleteAll();
 
   // Writes every pending change in one transaction, waiting at most `wait` for another
   // process's lock. Throws StoreLockedError when the lock stays, StoreError on an I/O failure;
   // the pending changes are then kept for the next try.
   void Flush(std::chrono::milliseconds wait = kFlushWait);
+  // Changes are waiting for a flush.
   bool Dirty() const { return !pending_.empty() || clearAll_; }
   // Real time of the oldest unflushed change, for the engine's 1-second rule.
   double DirtySince() const { return dirtySince_; }
+  // Notes the real time of a change (the engine does).
   void MarkChangeTime(double realTime) {
     if (!dirtyStamped_) dirtySince_ = realTime, dirtyStamped_ = true;
   }
+  // The database file ("" in memory).
   const std::string& Path() const { return path_; }
 
  private:

@@ -24,19 +24,31 @@
 
 namespace engine {
 
+// The fewest characters that read back to `value`.
 std::string ShortestText(double value);
+// The fewest characters that read back to `value`.
 std::string ShortestText(float value);
+// The same digits without an exponent.
 std::string DecimalText(double value);
+// The same digits without an exponent.
 std::string DecimalText(float value);
+// The number the whole of `text` spells, or nothing.
 std::optional<double> ParseDouble(std::string_view text);
+// The number the whole of `text` spells, or nothing (also when out of a float's range).
 std::optional<float> ParseFloat(std::string_view text);
 
 namespace portable {
+// ShortestText without the standard library's floating-point charconv.
 std::string ShortestText(double value);
+// ShortestText without the standard library's floating-point charconv.
 std::string ShortestText(float value);
+// DecimalText without the standard library's floating-point charconv.
 std::string DecimalText(double value);
+// DecimalText without the standard library's floating-point charconv.
 std::string DecimalText(float value);
+// ParseDouble without the standard library's floating-point charconv.
 std::optional<double> ParseDouble(std::string_view text);
+// ParseFloat without the standard library's floating-point charconv.
 std::optional<float> ParseFloat(std::string_view text);
 }  // namespace portable
 

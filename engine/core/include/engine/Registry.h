@@ -36,16 +36,23 @@ class AudioMixer;
 
 // A template object in assets/prefabs/<name>.json, copied at run time.
 struct PrefabRef {
+  // The template's name ("Blood").
   std::string name;
+  // Whether a template is named.
   explicit operator bool() const { return !name.empty(); }
 };
 
 // A scene-bound call: operation `method` of the first component of type `component` on `target`.
 struct Binding {
+  // The object called.
   GameObjectRef target;
+  // The registered type name of the component called.
   std::string component;
+  // The registered operation called.
   std::string method;
   Json argument;  // null for operations without one
+  // Calls it now. A target gone or without the component is a warning, a failing operation an
+  // error in the log; nothing is thrown.
   void Invoke() const;
 };
 
@@ -55,9 +62,13 @@ class LoadContext {
   virtual ~LoadContext() = default;
   // The object named `nameOrPath`, or throws DataError naming the field.
   virtual GameObject* FindObject(const std::string& nameOrPath, const std::string& field) = 0;
+  // The engine's mixer of that name.
   virtual AudioMixer& Mixer(const std::string& name) = 0;
+  // The scene or template file being read.
   virtual const std::string& File() const = 0;
+  // The object whose component is being read.
   virtual const std::string& ObjectName() const = 0;
+  // Throws DataError naming the file, the object and `field`, saying `what`.
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
 };
 
@@ -76,28 +87,45 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 }  // namespace detail
 
+// Everything the registry knows of one component type.
 struct ComponentType {
+  // The name scene files use.
   std::string name;
+  // Makes a detached instance.
   std::function<std::unique_ptr<Component>()> create;
+  // Adds an instance to an object.
   std::function<Component*(GameObject&)> add;
+  // Reads one field from scene JSON into a component.
   using Setter = std::function<void(Component&, const Json&, LoadContext&, const std::string& field)>;
+  // The fields by name.
   std::map<std::string, Setter> fields;
+  // Calls one operation with an argument from scene data (null for none).
   using Invoker = std::function<void(Component&, const Json& argument)>;
+  // The operations by name.
   std::map<std::string, Invoker> methods;
+  // Whether a component is of exactly this type.
   std::function<bool(const Component&)> isInstance;
 };
 
+// The types scene files can name; register at start-up, on the main thread.
 class ComponentRegistry {
  public:
+  // The one registry of the process.
   static ComponentRegistry& Instance();
+  // The type of that name, or null.
   const ComponentType* Find(const std::string& name) const;
+  // The registered type of `c`, or null.
   const ComponentType* TypeOf(const Component& c) const;
+  // Every registered name, sorted.
   std::vector<std::string> Names() const;
 
+  // Adds fields and operations to a type being registered.
   template <class T>
   class Builder {
    public:
+    // Adds to `type`.
     explicit Builder(ComponentType& type) : type_(type) {}
+    // A scene field read into `member` (see FieldTraits for the types).
     template <class M, class C>
     Builder& Field(const std::string& name, M C::*member) {
       static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
@@ -106,12 +134,14 @@ class ComponentRegistry {
       };
       return *this;
     }
+    // An operation without an argument, for button bindings and named messages.
     template <class C>
     Builder& Method(const std::string& name, void (C::*fn)()) {
       static_assert(std::is_base_of_v<C, T>);
       type_.methods[name] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
       return *this;
     }
+    // An operation with one argument; a call without one is a DataError.
     template <class C, class A>
     Builder& Method(const std::string& name, void (C::*fn)(A)) {
       static_assert(std::is_base_of_v<C, T>);
@@ -132,6 +162,7 @@ class ComponentRegistry {
     ComponentType& type_;
   };
 
+  // Registers T under `name` and returns a builder for its fields and operations.
   template <class T>
   Builder<T> Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -154,8 +185,10 @@ class ComponentRegistry {
 
 // [SECTION] Field conversions
 
+// Numbers, booleans and texts.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(T& out, const Json& v, LoadContext& ctx, const std::string& field) {
     if constexpr (std::is_same_v<T, bool>) {
       if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + v.dump());
@@ -176,46 +209,65 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v
   }
 };
 
+// [x, y].
 template <>
 struct FieldTraits<Vec2> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(Vec2& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// [x, y, z].
 template <>
 struct FieldTraits<Vec3> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(Vec3& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// "#rrggbb", "#rrggbbaa" or [r, g, b, a] in 0..1.
 template <>
 struct FieldTraits<Color> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(Color& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// A key by name ("Space").
 template <>
 struct FieldTraits<Key> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(Key& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// An object by name or path ("Canvas/Win Panel"), or null.
 template <>
 struct FieldTraits<GameObjectRef> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(GameObjectRef& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// A template by name.
 template <>
 struct FieldTraits<PrefabRef> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(PrefabRef& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// A mixer by name.
 template <>
 struct FieldTraits<AudioMixer*> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(AudioMixer*& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// Button calls: [{"target", "component", "method", "argument"}].
 template <>
 struct FieldTraits<std::vector<Binding>> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(std::vector<Binding>& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
+// {"texture", "color", "floats"}.
 template <>
 struct FieldTraits<Material> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(Material& out, const Json& v, LoadContext& ctx, const std::string& field);
 };
 
 // A component reference: "Object" (its first component of the type) or null.
 template <class T>
 struct FieldTraits<ComponentRef<T>> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(ComponentRef<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
     if (v.is_null()) {
       out = {};
@@ -229,8 +281,10 @@ struct FieldTraits<ComponentRef<T>> {
   }
 };
 
+// A list of any readable type.
 template <class T>
 struct FieldTraits<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Binding>>> {
+  // Reads `v` into `out`, or fails naming `field` and the index.
   static void Read(std::vector<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
     if (!v.is_array()) ctx.Fail(field, "expected a list, got " + v.dump());
     out.clear();
@@ -245,6 +299,7 @@ struct FieldTraits<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Binding>>
 // Enumerations: read by value name from their table (engine/EnumNames.h).
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Key>>> {
+  // Reads `v` into `out`, or fails naming `field`.
   static void Read(E& out, const Json& v, LoadContext& ctx, const std::string& field) {
     if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + v.dump());
     for (auto& [value, name] : EnumNames<E>::values)

@@ -25,10 +25,13 @@ namespace engine {
 
 class ComponentRegistry;
 
+// The meshes a MeshRenderer can draw.
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
 
+// Value names of Primitive, as scene files spell them.
 template <>
 struct EnumNames<Primitive> {
+  // Every value with its name.
   static constexpr std::pair<Primitive, const char*> values[] = {{Primitive::Box, "Box"},
                                                                  {Primitive::Sphere, "Sphere"},
                                                                  {Primitive::Capsule, "Capsule"},
@@ -48,8 +51,10 @@ enum class Pattern {
   Stripes,  // bands of half `patternScale`, alternating, running level on walls
 };
 
+// Value names of Pattern, as scene files spell them.
 template <>
 struct EnumNames<Pattern> {
+  // Every value with its name.
   static constexpr std::pair<Pattern, const char*> values[] = {
       {Pattern::None, "None"},     {Pattern::Checker, "Checker"}, {Pattern::Tiles, "Tiles"},
       {Pattern::Bricks, "Bricks"}, {Pattern::Planks, "Planks"},   {Pattern::Stripes, "Stripes"}};
@@ -59,26 +64,34 @@ struct EnumNames<Pattern> {
 // (neighbouring walls and floors line up).
 enum class PatternSpace { Object, World };
 
+// Value names of PatternSpace, as scene files spell them.
 template <>
 struct EnumNames<PatternSpace> {
+  // Every value with its name.
   static constexpr std::pair<PatternSpace, const char*> values[] = {{PatternSpace::Object, "Object"},
                                                                     {PatternSpace::World, "World"}};
 };
 
 // sRGB (as authored) to linear light and back, per channel; alpha is left as it is.
 float LinearFromSrgb(float c);
+// Linear light to sRGB, one channel.
 float SrgbFromLinear(float c);
+// sRGB to linear light, per colour channel.
 Color LinearFromSrgb(Color c);
 
 // [SECTION] Camera and sky
 
+// The camera the world is drawn from, looking along its object's forward axis.
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
+  // Metres from the eye where drawing starts.
   float nearPlane = 0.1f;
+  // Metres from the eye where it ends.
   float farPlane = 500;
   Color clearColor{0.53f, 0.70f, 0.88f, 1};  // the sky overhead (and the clear colour)
   bool skyGradient = true;                   // sky from clearColor overhead down to horizonColor
+  // The sky at the horizon (with skyGradient), and the fog's colour.
   Color horizonColor{0.85f, 0.90f, 0.95f, 1};
   float fogStart = 25;  // metres from the eye where distance fog begins
   float fogEnd = 160;   // metres where the fog hides everything in the horizon colour; 0: no fog
@@ -92,9 +105,12 @@ class Camera : public Component {
 
 // [SECTION] Light
 
+// The directional light (the sun), with its ambient sky and ground light.
 class Light : public Component {
  public:
+  // The light's colour, sRGB.
   Color color{1, 0.97f, 0.92f, 1};
+  // Multiplies the colour.
   float intensity = 1.0f;
   float ambient = 0.35f;                       // strength of the sky and ground light below
   Color skyColor{0.78f, 0.85f, 0.93f, 1};      // ambient light from above, sRGB
@@ -108,9 +124,13 @@ class Light : public Component {
 // plane 10x10) scaled by the object's scale.
 class MeshRenderer : public Component {
  public:
+  // The mesh drawn.
   Primitive primitive = Primitive::Box;
+  // Its colour and texture.
   Material material;
+  // It throws shadows (when the quality settings draw them).
   bool castShadows = true;
+  // Shadows fall on it.
   bool receiveShadows = true;
   Pattern pattern = Pattern::None;  // procedural pattern over the material ("Checker", "Bricks" ...)
   float patternScale = 1;           // metres per pattern cell (square, tile, brick length, board width)
@@ -121,10 +141,13 @@ class MeshRenderer : public Component {
 
 // [SECTION] Effects
 
+// A polyline of constant width through world points.
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> points;  // world space
+  // Metres.
   float width = 0.05f;
+  // The line's colour.
   Color color{1, 0, 0, 1};
 };
 
@@ -132,10 +155,15 @@ class LineRenderer : public Component {
 // mostly upwards, fall under gravity, shrink and fade over their lifetime.
 class ParticleBurst : public Component {
  public:
+  // Particles per burst.
   int count = 24;
+  // Metres per second they fly out at.
   float speed = 4;
+  // Seconds of game time each particle lives.
   float lifetime = 0.8f;
+  // Metres across at the start.
   float size = 0.08f;
+  // The particles' colour.
   Color color{0.8f, 0.05f, 0.05f, 1};
   float gravity = 1;      // multiple of the world's gravity pulling particles down (0: they float)
   bool emissive = false;  // sparks: glowing streaks added to what is behind, instead of round drops
@@ -149,11 +177,13 @@ class Flash : public Component {
  public:
   float size = 0.7f;        // metres across at its brightest
   float duration = 0.08f;   // seconds of game time from full brightness to nothing
+  // The glow's colour.
   Color color{1, 0.78f, 0.4f, 1};
   float lightRange = 5;     // metres the flash lights around it; 0: no light
   float lightIntensity = 4;  // its light at the centre, in units of the sun's
   double startedAt = -1;    // game time when it last went off
   void OnEnable() override;
+  // Goes off again now.
   void Play();
   // 1 when it goes off, falling to 0 at `duration`; 0 before and after.
   float Strength(double now) const;
@@ -166,16 +196,21 @@ class Trail : public Component {
  public:
   float length = 0.2f;  // seconds of game time the streak reaches back
   float width = 0.06f;  // metres across at the head
+  // The streak's colour at its head.
   Color color{1, 0.88f, 0.51f, 1};
   bool emissive = true;  // glows (added to what is behind); false: an ordinary translucent ribbon
 
+  // One recorded position.
   struct Point {
+    // World position.
     Vec3 position;
     double time = 0;  // game time it was recorded
   };
+  // At most this many points are kept.
   static constexpr std::size_t kMaxPoints = 256;
   // Oldest first; the head is the object's position now.
   const std::deque<Point>& Points() const { return points_; }
+  // Forgets every point.
   void Clear() { points_.clear(); }
   void OnEnable() override;
   void LateUpdate() override;

@@ -22,6 +22,7 @@
 
 namespace engine {
 
+// The JSON value type of scenes, records and settings.
 using Json = nlohmann::json;
 
 // A malformed file, scene or record. The message names the file and the field (or object).
@@ -30,10 +31,12 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A resource record: a JSON object loaded from assets/Resources/<path>.json.
 struct Record {
   std::string path;  // resource path, "TarsaSDK/RuntimeSettings"
   std::string file;  // the file it came from, for messages
   std::string kind;  // its "kind" field, "" when it has none
+  // The whole object.
   Json data;
 };
 
@@ -79,9 +82,12 @@ std::optional<T> NumberAs(const Json& v) {
   }
 }
 
+// Typed reads of a record's fields; every failure is a DataError naming the file and the field.
 class RecordReader {
  public:
+  // Reads `object` (which must outlive the reader); `file` and `prefix` name it in messages.
   RecordReader(const Json& object, std::string file, std::string prefix = "");
+  // Whether `field` is present.
   bool Has(const std::string& field) const;
   const Json& Raw(const std::string& field) const;  // throws when missing
   // Required: throws DataError when missing or of the wrong type.
@@ -93,8 +99,11 @@ class RecordReader {
     return Has(field) ? Get<T>(field) : fallback;
   }
   RecordReader Child(const std::string& field) const;  // a nested object
+  // Throws DataError naming the file and `field`, saying `what`.
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
+  // The file named in messages.
   const std::string& File() const { return file_; }
+  // `field` with the reader's prefix ("Fonts.baseFont").
   std::string FieldPath(const std::string& field) const { return prefix_.empty() ? field : prefix_ + "." + field; }
 
  private:
@@ -103,27 +112,35 @@ class RecordReader {
   std::string prefix_;
 };
 
+// A required boolean field.
 template <>
 bool RecordReader::Get<bool>(const std::string&) const;
+// A required whole number that fits an int.
 template <>
 int RecordReader::Get<int>(const std::string&) const;
+// A required whole number that fits a long.
 template <>
 long RecordReader::Get<long>(const std::string&) const;
+// A required number that fits a float.
 template <>
 float RecordReader::Get<float>(const std::string&) const;
+// A required number.
 template <>
 double RecordReader::Get<double>(const std::string&) const;
+// A required text.
 template <>
 std::string RecordReader::Get<std::string>(const std::string&) const;
 
 class Resources {
  public:
+  // The records under `resourcesFolder` (assets/Resources).
   explicit Resources(std::string resourcesFolder);
   // The record at `path`, or nullptr when no such file exists. Throws DataError when it exists
   // but is malformed. Records are read once and kept.
   const Record* Load(const std::string& path);
   // Every record directly inside `folder` whose kind is `kind` ("" for any), sorted by path.
   std::vector<const Record*> LoadAll(const std::string& folder, const std::string& kind = "");
+  // The resource folder.
   const std::string& Folder() const { return folder_; }
 
  private:

@@ -9,7 +9,9 @@
 
 namespace engine {
 
+// The engine's clocks (Engine::Time), sampled at the start of each frame; every field is in seconds.
 struct Time {
+  // Game time per fixed step: 50 steps per second of game time.
   static constexpr double kFixedDelta = 0.02;
   static constexpr double kMaxFrameDelta = 1.0 / 3.0;  // a hitch never runs more than this at once
 
@@ -21,6 +23,7 @@ struct Time {
   double sceneLoadTime = 0;      // game time at which the active scene was loaded
   double timeScale = 1;          // global; 0 freezes game time and fixed steps
   std::uint64_t frameCount = 0;  // frames begun so far
+  // True while FixedUpdate and the physics step run.
   bool inFixedStep = false;
 };
 
@@ -31,12 +34,15 @@ struct Time {
 // later reads advance from the set value.
 class WallClock {
  public:
+  // A local wall-clock date and time.
   using TimePoint = std::chrono::system_clock::time_point;
+  // "Now" on this clock.
   TimePoint Now() const {
     if (system_) return std::chrono::system_clock::now() + offset_;
     return base_ +
            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(elapsed_));
   }
+  // Sets "now" (tests); later reads advance from it.
   void Set(TimePoint now) {
     offset_ = now - std::chrono::system_clock::now();
     base_ = now;
@@ -49,6 +55,7 @@ class WallClock {
     system_ = follow;
     Set(std::chrono::system_clock::now());
   }
+  // Whether "now" is the system clock (a real device) or the virtual one (headless).
   bool FollowsSystemClock() const { return system_; }
   // "2026-12-23 08:15:02" in local time.
   static std::string FormatLocal(TimePoint t);

@@ -31,15 +31,24 @@
 
 namespace adnetwork {
 
+// The test network's knobs; every time is in seconds of real time.
 struct TestNetworkDef {
+  // From Initialize (or the last show) until an ad of each type is loaded.
   double loadDelaySeconds = 1.0;
+  // How long an interstitial is on screen before it offers its Close button.
   double closeButtonSeconds = 2.0;
+  // How long a rewarded video plays before it reports finished.
   double rewardedSeconds = 5.0;
   double expireSeconds = 0;  // 0: loaded ads never expire
+  // Every load fails (retried with growing delays).
   bool failLoads = false;
+  // Every show fails.
   bool failShows = false;
+  // An interstitial never offers its Close button.
   bool stuckInterstitial = false;
+  // What a finished rewarded video pays.
   double rewardAmount = 10;
+  // The currency it pays in.
   std::string rewardCurrency = "coins";
 
   // Applies comma-separated switches ("fail-loads,load-delay=0.5"). Throws
@@ -56,6 +65,7 @@ class TestNetworkView;
 
 class TestNetwork final : public engine::Service, public Plugin {
  public:
+  // A network of `engine` (Engine::GetService makes it).
   explicit TestNetwork(engine::Engine& engine);
   ~TestNetwork() override;
 
@@ -64,6 +74,7 @@ class TestNetwork final : public engine::Service, public Plugin {
 
   // Replaces the switches; ads already loaded or on screen are kept.
   void Configure(TestNetworkDef def) { def_ = std::move(def); }
+  // The switches in force.
   const TestNetworkDef& Def() const { return def_; }
 
   // [SECTION] Plugin
@@ -73,17 +84,27 @@ class TestNetwork final : public engine::Service, public Plugin {
   void Hide(int adType) override;
 
   // [SECTION] State, for tests and the desktop build's diagnostics
+  // Initialize has been called.
   bool Initialized() const { return initialized_; }
   const std::string& AppKey() const { return appKey_; }  // exactly as given
+  // The ad types Initialize started (AdType mask).
   int AdTypes() const { return adTypes_; }
+  // An interstitial is on screen.
   bool InterstitialVisible() const { return interstitial_.visible; }
+  // A rewarded video is on screen.
   bool RewardedVisible() const { return rewarded_.visible; }
+  // The banner is on screen.
   bool BannerVisible() const { return banner_.visible; }
-  // Button texts of the drawn ads.
+  // Button texts of the drawn ads (tests find the buttons by them). The interstitial's way out,
+  // offered after closeButtonSeconds.
   static constexpr const char* kCloseText = "Close";
+  // The rewarded video's button that closes it without the reward.
   static constexpr const char* kSkipText = "Skip";
+  // The interstitial's body, a button that reports a click.
   static constexpr const char* kInterstitialText = "Test interstitial";
+  // The rewarded video's body.
   static constexpr const char* kRewardedText = "Test rewarded video";
+  // The banner, a button that reports a click.
   static constexpr const char* kBannerText = "Test banner";
 
  private:
@@ -134,6 +155,7 @@ class TestNetwork final : public engine::Service, public Plugin {
 // The component that gives the network its frames and GUI passes.
 class TestNetworkView final : public engine::Component {
  public:
+  // The view of `network`.
   explicit TestNetworkView(TestNetwork& network) : network_(network) {}
   void Update() override { network_.Tick(); }
   void OnGui() override { network_.Draw(); }

@@ -23,11 +23,14 @@
 
 namespace localization {
 
+// The table of every text key in each language.
 class Table {
  public:
   // Throws engine::DataError naming the file and the key on a malformed table.
   static Table Load(const std::string& file);
+  // The language names, in table order (the first is the fallback).
   const std::vector<std::string>& Languages() const { return languages_; }
+  // Whether the table has a column for `name`.
   bool HasLanguage(const std::string& name) const;
   // The text of `key` in `language`; the first language's text when the language is unknown or
   // its text is empty; the key itself when the key is unknown (so a missing text shows up).
@@ -42,11 +45,14 @@ class Table {
 // <assets>/localization/texts.json of the running engine.
 class Localizer {
  public:
+  // The one localizer of the process (main thread only).
   static Localizer& Instance();
   // Sets the current language by name and updates every LocalizedText. An unknown name falls
   // back to the table's first language (English) and says so in the log.
   void SetLanguage(const std::string& name);
+  // The current language's name.
   const std::string& Language();
+  // The text of `key` in the current language (see Table::Get).
   std::string Get(const std::string& key);
   // Where a run's language comes from (a language name; the game asks its services). Called at
   // most once per run, when it starts looking texts up.
@@ -66,12 +72,15 @@ class Localizer {
 // Puts the text of `key` in the current language into the UiText on the same object.
 class LocalizedText : public engine::Component {
  public:
+  // The table key of the text to show.
   std::string key;
   void Awake() override { Apply(); }
   void OnEnable() override { Apply(); }
+  // Shows the key's text in the current language now.
   void Apply();
 };
 
+// Makes LocalizedText known to scene files (with its field "key").
 void RegisterLocalizationComponents(engine::ComponentRegistry& registry);
 
 }  // namespace localization

@@ -28,9 +28,11 @@ class CharacterController : public engine::Component {
   void Jump() { jump_ = true; }
 
   // [SECTION] State (as of the last fixed step)
+  // Standing on something.
   bool IsGrounded() const { return grounded_; }
   float ForwardAmount() const { return forward_; }  // 0..1 share of full walking speed
   float TurnAmount() const { return turn_; }        // -1..1 share of full turning speed
+  // The normal of the ground below (up when in the air).
   engine::Vec3 GroundNormal() const { return groundNormal_; }
 
   void Awake() override;

@@ -19,6 +19,7 @@ namespace ragdoll {
 
 class FollowCamera : public engine::Component {
  public:
+  // The object followed.
   engine::GameObjectRef target;
   bool isMobile = false;                          // the look pad instead of the mouse
   engine::ComponentRef<OnScreenLookPad> lookPad;  // read in mobile mode
@@ -26,7 +27,10 @@ class FollowCamera : public engine::Component {
   float height = 1.4f;                            // of the look-at point above the target's origin
   float yaw = 0;                                  // degrees about +y; 0 looks along +z
   float pitch = 15;                               // degrees; positive looks down
-  float minPitch = -20, maxPitch = 70;
+  // Degrees: the camera looks up no further than this.
+  float minPitch = -20;
+  // Degrees: nor down further than this.
+  float maxPitch = 70;
   float mouseSensitivity = 0.2f;     // degrees per pixel
   float lookPadSensitivity = 0.25f;  // degrees per pixel
   int orbitButton = 1;               // mouse button that orbits while held; -1 none

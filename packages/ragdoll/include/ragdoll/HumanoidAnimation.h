@@ -14,10 +14,14 @@
 
 namespace ragdoll {
 
+// The AnimatorLibrary name of HumanoidController().
 inline constexpr const char* kHumanoidController = "Humanoid";
+// The trigger that plays the jump.
 inline constexpr const char* kJumpTrigger = "MateyJump";
+// The trigger that plays the dive.
 inline constexpr const char* kDiveTrigger = "Dive";
 
+// The humanoid's states (idle, walk, jump, dive) over the bones of DefaultHumanoid().
 engine::AnimatorController HumanoidController();
 
 }  // namespace ragdoll

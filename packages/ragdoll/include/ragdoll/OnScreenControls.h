@@ -15,14 +15,21 @@ namespace ragdoll {
 // Follows one pointer from a press inside `rect` until release.
 class PointerCapture {
  public:
+  // No pointer held.
   static constexpr int kNone = -2;
+  // The mouse holds it (else a finger id).
   static constexpr int kMouse = -1;
   // Updates from this frame's input; returns true while a pointer is held.
   bool Track(const engine::Input& input, const engine::Rect& rect);
+  // Lets go of the pointer.
   void Release() { pointer_ = kNone; }
+  // A pointer is held.
   bool Held() const { return pointer_ != kNone; }
+  // Where the held pointer is (screen pixels).
   engine::Vec2 Position() const { return position_; }
+  // Where it was pressed.
   engine::Vec2 PressPosition() const { return pressedAt_; }
+  // The press began this frame.
   bool JustPressed() const { return justPressed_; }
 
  private:
@@ -31,14 +38,17 @@ class PointerCapture {
   bool justPressed_ = false;
 };
 
+// A thumb stick drawn in its image's rectangle.
 class OnScreenJoystick : public engine::UiImage {
  public:
   float handleRange = 1.0f;  // share of the half-size the handle travels for a full value
   float deadZone = 0.1f;     // values shorter than this read as 0
   std::string handleSprite;  // "" draws a plain disc of handleColor
+  // The handle's tint.
   engine::Color handleColor{1, 1, 1, 0.8f};
 
   engine::Vec2 Value() const { return value_; }  // x right, y up; length at most 1
+  // A finger (or the mouse) holds the stick.
   bool Held() const { return capture_.Held(); }
 
   void Update() override;
@@ -50,11 +60,13 @@ class OnScreenJoystick : public engine::UiImage {
   engine::Vec2 value_;
 };
 
+// A drag area for looking around.
 class OnScreenLookPad : public engine::UiImage {
  public:
   float sensitivity = 1.0f;  // multiplies Delta()
 
   engine::Vec2 Delta() const { return delta_; }  // reference-free screen pixels this frame, y down
+  // A finger (or the mouse) drags on it.
   bool Held() const { return capture_.Held(); }
 
   OnScreenLookPad() { color = {1, 1, 1, 0}; }  // invisible by default: a drag area

@@ -34,40 +34,56 @@ namespace ragdoll {
 
 class Ragdoll : public engine::Component {
  public:
+  // Alive: the limbs follow the animated pose; Dead: they go limp.
   enum class State { Alive, Dead };
 
   // [SECTION] Scene fields
   State state = State::Alive;  // the switch: set it and the next step applies it
+  // Metres; the default humanoid is scaled to it.
   float height = 1.8f;
+  // Kilograms, over all limbs.
   float mass = 70.0f;
   float pinWeight = 1.0f;     // 0..1: how fully alive limbs take the pose's velocity each step
   float recoveryTime = 0.3f;  // seconds from dead to fully posed
   float maxPinSpeed = 30.0f;  // units per second a limb may be driven at
   float deadDrag = 0.05f;     // linear damping of limp limbs
+  // Angular damping of limp limbs.
   float deadAngularDrag = 0.85f;
+  // Limbs pass their contacts on to the ragdoll's object.
   bool forwardContacts = true;
   bool showLimbs = true;  // capsule meshes on the limbs
+  // The limbs' look.
   engine::Material material{"", {0.85f, 0.72f, 0.6f, 1}, {}};
   std::optional<engine::Material> headMaterial;  // the head's own look (a face above a suit); unset: `material`
   engine::ComponentRef<engine::Animator> animator;  // the pose; default: this object's
 
   // [SECTION] State
   void SetState(State s);  // applies at once when the limbs exist
+  // The state the limbs are in now.
   State AppliedState() const { return applied_; }
+  // The limbs are limp.
   bool IsDead() const { return applied_ == State::Dead; }
+  // Coming back from limp to posed (for recoveryTime).
   bool IsRecovering() const { return recovering_; }
 
   // [SECTION] Limbs
   void Build();  // creates the limbs now (otherwise on the first frame)
+  // The limbs exist.
   bool Built() const { return !limbs_.empty(); }
+  // The limb object of a bone ("Head"), or null.
   engine::GameObject* Limb(std::string_view bone) const;
+  // Its rigid body, or null.
   engine::RigidBody* LimbBody(std::string_view bone) const;
+  // The bones it was built from, scaled to `height`.
   const RagdollDef& Definition() const { return def_; }
   // Where each limb's body should be for the current animated pose (world).
   struct Target {
+    // World position of the limb's body.
     engine::Vec3 position;
+    // World rotation of the limb's body.
     engine::Quat rotation;
   };
+  // One target per limb, in bone order.
   std::vector<Target> PoseTargets() const;
   // Mean distance of the limbs from their pose targets (0 when exactly posed).
   float PoseError() const;
@@ -102,7 +118,9 @@ class Ragdoll : public engine::Component {
 // Sits on each limb: knows its ragdoll and passes contacts on to the ragdoll's object.
 class RagdollLimb : public engine::Component {
  public:
+  // The ragdoll it belongs to.
   engine::ComponentRef<Ragdoll> ragdoll;
+  // Its bone index in the ragdoll's definition.
   int bone = -1;
   void OnContactBegin(const engine::Contact& c) override;
   void OnContactStay(const engine::Contact& c) override;
@@ -111,8 +129,10 @@ class RagdollLimb : public engine::Component {
 
 }  // namespace ragdoll
 
+// Value names of Ragdoll::State, as scene files spell them.
 template <>
 struct engine::EnumNames<ragdoll::Ragdoll::State> {
+  // Every value with its name.
   static constexpr std::pair<ragdoll::Ragdoll::State, const char*> values[] = {
       {ragdoll::Ragdoll::State::Alive, "Alive"}, {ragdoll::Ragdoll::State::Dead, "Dead"}};
 };

@@ -20,6 +20,7 @@ class UserControl : public engine::Component {
   engine::GameObjectRef cameraObject;                   // default: the first Camera
   engine::Key jumpKey = engine::Key::Space;             // Key::None: no jumping from here
 
+  // The world-space move last handed to the character (camera-relative, length at most 1).
   engine::Vec3 LastMove() const { return move_; }
   void Update() override;
   void OnDisable() override;

@@ -12,14 +12,17 @@
 
 namespace engine {
 
+// The kinds of collider.
 enum class ColliderShape { Box, Sphere, Capsule, Plane };
 
+// A collision shape of its object (see the file's notes).
 class Collider : public Component {
  public:
   Vec3 center;               // offset of the shape from the object's origin, in its axes
   float friction = 0.6f;     // the body takes the values of its first collider
   float restitution = 0.0f;  // bounciness, 0..1
 
+  // Which shape this is.
   virtual ColliderShape Shape() const = 0;
   // Rebuilds the body from the current fields before the next fixed step.
   void Refresh();
@@ -32,13 +35,18 @@ class Collider : public Component {
 // A box of `size`, centred on `center`.
 class BoxCollider : public Collider {
  public:
+  // Edge lengths in the object's axes (before its scale).
   Vec3 size{1, 1, 1};
+  // Box.
   ColliderShape Shape() const override { return ColliderShape::Box; }
 };
 
+// A sphere of `radius` around `center`.
 class SphereCollider : public Collider {
  public:
+  // Metres, times the largest of the object's scale factors.
   float radius = 0.5f;
+  // Sphere.
   ColliderShape Shape() const override { return ColliderShape::Sphere; }
 };
 
@@ -46,9 +54,13 @@ class SphereCollider : public Collider {
 // (0 x, 1 y, 2 z). The defaults match the unit capsule mesh.
 class CapsuleCollider : public Collider {
  public:
+  // Metres, times the object's scale.
   float radius = 0.5f;
+  // Total length, caps included.
   float height = 2.0f;
+  // The axis it lies along: 0 x, 1 y, 2 z.
   int direction = 1;
+  // Capsule.
   ColliderShape Shape() const override { return ColliderShape::Capsule; }
 };
 
@@ -56,6 +68,7 @@ class CapsuleCollider : public Collider {
 // a RigidBody on the same object is ignored for its mass.
 class PlaneCollider : public Collider {
  public:
+  // Plane.
   ColliderShape Shape() const override { return ColliderShape::Plane; }
 };
 

@@ -20,8 +20,11 @@ namespace engine {
 // unloaded with unloadAllObjects.
 class BundleAsset {
  public:
+  // Unpacked bytes, shared between the bundle and its assets.
   using Buffer = std::shared_ptr<const std::vector<std::uint8_t>>;
+  // An asset over an unpacked entry.
   BundleAsset(std::string name, Buffer bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+  // The entry's path in the archive.
   const std::string& Name() const { return name_; }
   // The entry's bytes: the buffer the bundle unpacked, shared with it, not a copy.
   const std::vector<std::uint8_t>& Bytes() const {
@@ -29,6 +32,7 @@ class BundleAsset {
     return bytes_ ? *bytes_ : none;
   }
   std::string Text() const { return {Bytes().begin(), Bytes().end()}; }  // a copy, as text
+  // False once destroyed by its bundle's Unload(true), or by Destroy.
   bool Alive() const { return alive_; }
   // Lets go of the buffer: it is freed once the bundle has let go of it too.
   void Destroy() {
@@ -42,6 +46,7 @@ class BundleAsset {
   bool alive_ = true;
 };
 
+// A zip archive's entries, unpacked once; use it on the main thread.
 class AssetBundle {
  public:
   // What one bundle may unpack to. A bundle is game content (scenes, sounds, textures): these
@@ -55,9 +60,12 @@ class AssetBundle {
   static std::shared_ptr<AssetBundle> FromZip(std::string name, const std::vector<std::uint8_t>& zip,
                                               std::string& error);
 
+  // The name it was read under (its URL or tag).
   const std::string& Name() const { return name_; }
+  // False once unloaded.
   bool Loaded() const { return loaded_; }
   std::vector<std::string> AssetNames() const;  // file entries, in archive order
+  // Whether the archive has the file entry `asset`.
   bool Contains(const std::string& asset) const;
   // The entry as an asset; the same object on every call. Null when missing or unloaded.
   std::shared_ptr<BundleAsset> LoadAsset(const std::string& asset);

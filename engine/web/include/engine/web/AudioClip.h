@@ -14,6 +14,7 @@ namespace engine {
 enum class AudioType { Unknown, OggVorbis, Wav, Mpeg };
 std::string_view AudioTypeName(AudioType type);  // "Unknown", "OggVorbis", "Wav", "Mpeg"
 
+// An encoded clip; the audio backend decodes it when played.
 class AudioClip {
  public:
   // Checks that `bytes` hold audio of `type` (for Unknown: of any known type, which then
@@ -21,12 +22,17 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromBytes(std::string name, AudioType type, std::vector<std::uint8_t> bytes,
                                               std::string& error);
 
+  // The name it was loaded under (its path or URL).
   const std::string& Name() const { return name_; }
+  // The encoding.
   AudioType Type() const { return type_; }
+  // The encoded bytes.
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // Known for WAV (read from its header); 0 for the compressed formats.
   int Channels() const { return channels_; }
+  // Samples per second (WAV; 0 for the compressed formats).
   int Frequency() const { return frequency_; }
+  // The length (WAV; 0 for the compressed formats).
   double LengthSeconds() const { return length_; }
 
  private:

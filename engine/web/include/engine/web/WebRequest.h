@@ -28,6 +28,7 @@
 
 namespace engine {
 
+// How a request ended: still running, done, no connection, an HTTP error status, content that could not be read.
 enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 // "InProgress", "Success", "ConnectionError", "ProtocolError", "DataProcessingError".
 std::string_view WebResultName(WebResult result);
@@ -45,12 +46,17 @@ struct WebJob;
 class WebWorker;
 }  // namespace detail
 
+// A download on the engine's web worker thread (libcurl); create, Send, then read it on the main thread once IsDone (or
+// wait with WaitRequest).
 class WebRequest {
  public:
+  // What the downloaded bytes become.
   enum class Kind { Bytes, AssetBundle, AudioClip };
 
   // [SECTION] Creating (nothing is transferred before Send)
+  // Downloads the bytes at `url` (http, https or file).
   static std::unique_ptr<WebRequest> Get(std::string url);
+  // Downloads a zip archive and reads it as an asset bundle.
   static std::unique_ptr<WebRequest> GetAssetBundle(std::string url);
   // `urlOrPath` is a URL (it begins with a scheme and "://") or a local file path, relative ones
   // from the working folder; AudioType::Unknown lets the content decide.
@@ -66,16 +72,24 @@ class WebRequest {
   void Abort();
 
   // [SECTION] Reading (main thread)
+  // The URL asked for.
   const std::string& Url() const { return url_; }
+  // What the bytes become.
   Kind GetKind() const { return kind_; }
+  // The transfer has ended, one way or the other (as seen at the last poll, once a frame).
   bool IsDone() const { return done_; }
+  // How it ended (InProgress until done).
   WebResult Result() const { return result_; }
+  // The HTTP status code (0 when there was none: file URLs, failed connections).
   long ResponseCode() const { return responseCode_; }
+  // What went wrong, "" on success.
   const std::string& Error() const { return error_; }
+  // The downloaded bytes (empty until done).
   const std::vector<std::uint8_t>& Data() const;
   // The downloaded bundle or clip once the request succeeded (null otherwise). The request
   // keeps it too until destroyed.
   std::shared_ptr<AssetBundle> TakeAssetBundle() const;
+  // The downloaded clip once the request succeeded (null otherwise).
   std::shared_ptr<AudioClip> TakeAudioClip() const;
 
   // Engine side: takes over the worker's result if the transfer has ended.
@@ -98,7 +112,9 @@ class WebRequest {
 
 // Resume on the first frame on which `request` reads as done.
 struct WaitRequest {
+  // The request to wait for; it must outlive the wait.
   const WebRequest& request;
+  // Suspends the routine until the request is done.
   detail::WaitAwaiter operator co_await() const;
 };
 

@@ -36,18 +36,26 @@ class DesktopError : public std::runtime_error {
 
 // [SECTION] Definition
 
+// How the desktop window opens.
 struct WindowDef {
+  // The window title.
   std::string title = "Stray Bullet";
   int width = 1280;  // desktop window, in screen coordinates
+  // Desktop window height, in screen coordinates.
   int height = 720;
+  // Desktop, or an emulated Android phone in a portrait window.
   DeviceKind device = DeviceKind::Desktop;
   // Phone: the window shows the 1080 x 1920 screen times this factor; 0 fits it to the display.
   float phoneScale = 0;
+  // The user may resize the window.
   bool resizable = true;
+  // Fullscreen on the current display.
   bool fullscreen = false;
+  // Present in step with the display.
   bool vsync = true;
   bool pace = true;         // sleep to the target frame rate (benchmarks and tests turn it off)
   bool preferGles = false;  // ask for OpenGL ES 3.0 before desktop GL 3.3
+  // Open an audio device (off: silent, state only).
   bool audio = true;
   std::optional<long> frames;     // quit after this many frames
   std::optional<double> seconds;  // quit after this much real time
@@ -61,12 +69,16 @@ WindowDef WindowDefFromOptions(const Options& options);
 
 // An RGBA8 picture of a frame, top row first.
 struct FrameImage {
+  // Pixels.
   int width = 0;
+  // Pixels.
   int height = 0;
+  // width * height * 4 bytes, top row first.
   std::vector<std::uint8_t> rgba;
   Color Pixel(int x, int y) const;  // 0..1 per channel; transparent black outside
 };
 
+// The desktop backend: the game's window (main thread only, like SDL).
 class DesktopBackend : public Backend {
  public:
   // Opens the window and GL context. Throws DesktopError when there is no display or no GL.
@@ -80,12 +92,15 @@ class DesktopBackend : public Backend {
   void Render(Engine& engine) override;
   void EndFrame(Engine& engine) override;
   bool ShouldQuit(const Engine& engine) const override;
+  // Writes the --screenshot file, closes the audio device and lets go of the engine (the window
+  // stays until the backend is destroyed).
   void Detach(Engine& engine) override;
   // A real machine: "now" is the system clock, also across a stalled frame.
   bool WallClockIsSystemClock() const override { return true; }
 
   // The next presented frame is copied first; LastCapture() holds it afterwards.
   void CaptureNextFrame();
+  // The last frame copied by CaptureNextFrame (empty before).
   const FrameImage& LastCapture() const;
   // Writes the last capture as PNG; false (and a logged error) when it cannot.
   bool SavePng(const std::string& file) const;
@@ -99,11 +114,16 @@ class DesktopBackend : public Backend {
   Vec2 WindowPointFromScreen(Vec2 screenPoint) const;
   // The drawable in pixels (the size of captured frames).
   int DrawableWidth() const;
+  // The drawable's height in pixels.
   int DrawableHeight() const;
+  // The context is OpenGL ES 3.0 rather than desktop OpenGL 3.3.
   bool UsesGles() const;
+  // The driver's version string.
   const std::string& GlVersion() const;
+  // An audio device is open.
   bool AudioOpen() const;
   const std::string& AudioDriver() const;  // "" when audio is off
+  // Frames shown so far.
   long FramesPresented() const;
   // What the renderer drew in the last frame (desktop/src/Renderer.h; tests and benchmarks).
   const desktop::FrameStats& RenderStats() const;

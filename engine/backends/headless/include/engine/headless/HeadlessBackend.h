@@ -28,40 +28,61 @@
 
 namespace engine {
 
+// How a headless run goes.
 struct HeadlessDef {
+  // Seconds of virtual time per frame.
   double frameTime = 1.0 / 60.0;
+  // Quit after this many frames (--frames).
   std::optional<long> maxFrames;
+  // Quit after this much virtual time (--seconds).
   std::optional<double> maxSeconds;
+  // Desktop, or an emulated phone (1080 x 1920, touch).
   DeviceKind device = DeviceKind::Desktop;
-  int width = 1280, height = 720;  // desktop screen; the phone is 1080 x 1920
+  int width = 1280;  // desktop screen; the phone is 1080 x 1920
+  int height = 720;  // desktop screen
 };
 
+// The "null" backend: the engine runs as fast as the CPU goes, on virtual time.
 class HeadlessBackend : public Backend {
  public:
+  // A backend for one run; attach it with Engine::SetBackend.
   explicit HeadlessBackend(HeadlessDef def = {});
 
   // [SECTION] Scripted input: events apply at the start of the first frame at or after `t`
   // (virtual seconds since start); without `t`, at the start of the next frame.
   struct Event {
+    // When it applies (virtual seconds since start).
     double t = 0;
+    // What it does.
     std::function<void(Engine&)> apply;
   };
+  // Changes the input at `t` (see above).
   void Schedule(double t, std::function<void(Input&)> apply);
+  // Runs `apply` on the engine at the start of the first frame at or after `t`.
   void ScheduleOnEngine(double t, std::function<void(Engine&)> apply);
   void LoadScript(const std::string& file);  // throws DataError naming the file and event
   void PressKey(Key k);                      // down next frame, up the frame after
+  // A key down or up from the next frame on.
   void SetKey(Key k, bool down);
   void Click(Vec2 point);  // mouse button 0 down next frame, up the frame after
+  // A click on the middle of `r`.
   void ClickRect(const Rect& r) { Click(r.Center()); }
+  // Moves the pointer on the next frame.
   void MoveTo(Vec2 point);
+  // A mouse button down or up from the next frame on.
   void SetMouseButton(int button, bool down);
+  // A finger event on the next frame.
   void Touch(int id, Vec2 point, TouchPhase phase);
 
   // [SECTION] Running (tests drive the engine directly)
+  // Runs that many frames now.
   void RunFrames(Engine& engine, long frames);
   void RunSeconds(Engine& engine, double seconds);  // virtual real-time seconds
+  // Runs frames until `done` returns true (checked after each frame) or `maxSeconds` of virtual time have passed.
   void RunUntil(Engine& engine, const std::function<bool()>& done, double maxSeconds);
+  // Virtual seconds since start.
   double Now() const { return now_; }
+  // Frames run so far.
   long Frames() const { return frames_; }
 
   // [SECTION] Backend
