@@ -9,17 +9,16 @@
 #     "}  // namespace" closers stay plain comments.
 # Text that Doxygen would read as markup is escaped: <word> (HTML), \ and @ (commands); the
 # indented lines of a file's opening comment (examples, steps) become code blocks.
-function escape(text,   out, part, n, i) {
-  # Code spans (`...`) are shown as written: only the text between them is escaped.
-  n = split(text, part, "`")
+function escape(text,   out, c, i, code, quoted) {
+  # Code spans (`...`) and quoted texts ("...") are shown as written, so only the text outside
+  # them is escaped.
   out = ""
-  for (i = 1; i <= n; i++) {
-    if (i % 2 == 1) {
-      gsub(/\\/, "\\\\\\\\", part[i])
-      gsub(/@/, "\\@", part[i])
-      gsub(/</, "\\<", part[i])
-    }
-    out = out (i > 1 ? "`" : "") part[i]
+  for (i = 1; i <= length(text); i++) {
+    c = substr(text, i, 1)
+    if (c == "`" && !quoted) code = !code
+    else if (c == "\"" && !code) quoted = !quoted
+    else if (!code && !quoted && (c == "\\" || c == "@" || c == "<")) c = "\\" c
+    out = out c
   }
   return out
 }

@@ -67,7 +67,9 @@ void GateCamera::LateUpdate() {
   Quest* quest = game ? game->GetComponent<Quest>() : nullptr;
   engine::GameObject* from = shooter.Get();
   engine::GameObject* to = president.Get();
-  const float t = duration > 0 ? static_cast<float>((e.Time().unscaledTime - startedAt_) / duration) : 1;
+  const float t = pinnedAt >= 0  ? std::min(pinnedAt, 0.999f)
+                  : duration > 0 ? static_cast<float>((e.Time().unscaledTime - startedAt_) / duration)
+                                 : 1;
   if (!quest || quest->started || !from || !to || t >= 1) {
     done_ = true;  // the follow camera has had the camera all along; it keeps it
     return;
@@ -82,8 +84,10 @@ void GateCamera::LateUpdate() {
   // Three shots: over the shooter's shoulder, the whole line from the side, then the player's view.
   const engine::Vec3 shoulder =
       ClearOf(e, a + engine::Vec3{-1, 1.5f, 0}, a + engine::Vec3{-2.5f, 2.2f, side * 1.2f});
-  const engine::Vec3 wide = ClearOf(e, middle + engine::Vec3{0, 1, 0},
-                                    middle + engine::Vec3{0, 4.5f, side * (4 + 0.45f * engine::Length(b - a))});
+  // Steep enough to look over the walls between the player's side and the line.
+  const float across = 4 + 0.3f * engine::Length(b - a);
+  const engine::Vec3 wide =
+      ClearOf(e, middle + engine::Vec3{0, 3, 0}, middle + engine::Vec3{0, 1 + 1.25f * across, side * across});
   engine::Vec3 position;
   engine::Quat rotation;
   if (t < 0.35f) {

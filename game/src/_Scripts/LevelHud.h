@@ -29,6 +29,7 @@ class GateCamera : public engine::Component {
   engine::GameObjectRef shooter;
   engine::GameObjectRef president;
   float duration = 4;  // seconds of the whole move
+  float pinnedAt = -1;  // 0..1: show that point of the move and stay there (screenshots); -1: play it
 
   void Start() override;
   void LateUpdate() override;

@@ -132,7 +132,8 @@ void RegisterScriptComponents(engine::ComponentRegistry& r) {
   r.Register<GateCamera>("GateCamera")
       .Field("shooter", &GateCamera::shooter)
       .Field("president", &GateCamera::president)
-      .Field("duration", &GateCamera::duration);
+      .Field("duration", &GateCamera::duration)
+      .Field("pinnedAt", &GateCamera::pinnedAt);
   r.Register<CollisionHit>("CollisionHit")
       .Field("rb", &CollisionHit::rb)
       .Field("puppetMasterPresident", &CollisionHit::puppetMasterPresident)

@@ -23,8 +23,10 @@ void SetLinear(GLint location, Color srgb, float scale = 1) {
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures) {
-  lit_.id = BuildProgram(kLitShader, dialect);
-  litPattern_.id = BuildProgram(kLitPatternShader, dialect);
+  lit_[0].id = BuildProgram(kLitShader, dialect);
+  lit_[kLitPattern].id = BuildProgram(kLitPatternShader, dialect);
+  lit_[kLitFlash].id = BuildProgram(kLitFlashShader, dialect);
+  lit_[kLitPattern | kLitFlash].id = BuildProgram(kLitPatternFlashShader, dialect);
   depth_.id = BuildProgram(kDepthShader, dialect);
   effect_.id = BuildProgram(kEffectShader, dialect);
   sky_.id = BuildProgram(kSkyShader, dialect);
@@ -104,7 +106,8 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &map.fbo);
     glDeleteTextures(1, &map.texture);
   }
-  for (Program* p : {&lit_, &litPattern_, &depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
+  for (Program& p : lit_) glDeleteProgram(p.id);
+  for (Program* p : {&depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
 }
 
 void Renderer::SetShadowFilter(ShadowQuality quality) {
@@ -291,7 +294,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0}), camForward = Rotate(eyeRot, {0, 0, 1});
-  if (cam.skyGradient && !getenv("NOSKY")) {
+  if (cam.skyGradient) {
     float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
     float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
     DrawSky(cam, camRight * tanX, camUp * tanY, camForward);
@@ -316,8 +319,10 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
-  // The frame's uniforms, the same for both builds of the lit program.
-  for (const Program* lit : {&lit_, &litPattern_}) {
+  // The frame's uniforms, the same for the two builds this frame uses.
+  const Program& plainLit = lit_[flashLight ? kLitFlash : 0];
+  const Program& patternLit = lit_[flashLight ? kLitFlash | kLitPattern : kLitPattern];
+  for (const Program* lit : {&plainLit, &patternLit}) {
     glUseProgram(lit->id);
     glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
     glUniformMatrix4fv(lit->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
@@ -326,14 +331,15 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     SetLinear(lit->Uniform("uSkyAmbient"), light.skyColor, light.ambient);
     SetLinear(lit->Uniform("uGroundAmbient"), light.groundColor, light.ambient);
     glUniform3f(lit->Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(lit->Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
     SetLinear(lit->Uniform("uFogColor"), fogColor);
     glUniform2f(lit->Uniform("uFog"), fogStart, fogInv);
     if (flashLight) {
       Vec3 p = flashLight->GetTransform().Position();
       glUniform3f(lit->Uniform("uFlashPos"), p.x, p.y, p.z);
       SetLinear(lit->Uniform("uFlashColor"), flashLight->color, flashPower);
+      glUniform1f(lit->Uniform("uFlashRange"), flashLight->lightRange);
     }
-    glUniform1f(lit->Uniform("uFlashRange"), flashLight ? flashLight->lightRange : 0.0f);
     glUniform2f(lit->Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     glUniform1i(lit->Uniform("uAlbedo"), 0);
     glUniform1i(lit->Uniform("uShadowMap"), 1);
@@ -351,7 +357,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
                  p.Uniform("uScale"),      p.Uniform("uPattern"),      p.Uniform("uPatternScale"),
                  p.Uniform("uPatternColor"), p.Uniform("uPatternSpace")};
   };
-  const Slots plainSlots = slots(lit_), patternSlots = slots(litPattern_);
+  const Slots plainSlots = slots(plainLit), patternSlots = slots(patternLit);
   int shadowMode = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
   auto patterned = [](const MeshRenderer& r) { return r.pattern != Pattern::None && r.patternScale > 0; };
 
@@ -363,9 +369,9 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (bool withPattern : {false, true}) { if (withPattern && getenv("NOPAT")) continue;
+    for (bool withPattern : {false, true}) {
       const Slots& u = withPattern ? patternSlots : plainSlots;
-      glUseProgram(withPattern ? litPattern_.id : lit_.id);
+      glUseProgram(withPattern ? patternLit.id : plainLit.id);
       for (MeshRenderer* r : renderers) {
         const Material& mat = r->material;
         if ((mat.color.a < 0.999f) != (pass == 1) || patterned(*r) != withPattern) continue;
@@ -420,13 +426,14 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glUseProgram(effect_.id);
   glUniformMatrix4fv(effect_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
   glUniform3f(effect_.Uniform("uEye"), eye.x, eye.y, eye.z);
+  glUniform3f(effect_.Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
   glUniform2f(effect_.Uniform("uFog"), fogStart, fogInv);
   glUniform3f(effect_.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
   glBindVertexArray(dynamicVao_);
-  if (!getenv("NOFX")) { DrawEffects(effects_.blended, false);
-  DrawEffects(effects_.glowing, true); }
+  DrawEffects(effects_.blended, false);
+  DrawEffects(effects_.glowing, true);
 
-  if (!getenv("NOCUE")) DrawSlowMotionCue(engine, cam, width, height);
+  DrawSlowMotionCue(engine, cam, width, height);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -75,7 +75,10 @@ class Renderer {
   void SetShadowFilter(ShadowQuality quality);
 
   Textures& textures_;
-  Program lit_, litPattern_, depth_, effect_, sky_, cue_;
+  // The lit program's builds (Shaders.h): index 1 adds the patterns, 2 a flash's light.
+  static constexpr int kLitPattern = 1, kLitFlash = 2;
+  std::array<Program, 4> lit_{};
+  Program depth_, effect_, sky_, cue_;
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;

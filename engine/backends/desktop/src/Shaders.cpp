@@ -1,16 +1,14 @@
 #include "Shaders.h"
 
 #include <vector>
-#include <cstring>
-#include <cstdlib>
 
 #include "engine/desktop/DesktopBackend.h"
 
 namespace engine::desktop {
 
-// The lit program comes in two builds: the plain one, and one with the procedural patterns. A
-// software renderer runs both sides of a branch, so meshes without a pattern must not carry its
-// code (it would cost every pixel of the frame).
+// The lit program comes in four builds: with or without the procedural patterns, with or without
+// a flash's light. A software renderer runs both sides of a branch, so what a mesh or a frame
+// does not use must not be in its program at all (it would cost every pixel of the frame).
 constexpr char kLitVertex[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,16 +23,24 @@ uniform int uPatternSpace;  // 0 the object's, 1 the world's
 out vec3 vPatternPos;
 out vec3 vPatternNormal;
 #endif
+#ifdef FLASH
+out vec3 vWorld;
+#endif
+uniform vec3 uEye;
+uniform vec3 uViewForward;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
-out vec3 vWorld;
+out float vDepth;  // along the view: fog by depth, exact however large the triangle
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   vLightPos = uLightViewProj * world;
+  vDepth = dot(world.xyz - uEye, uViewForward);
+#ifdef FLASH
   vWorld = world.xyz;
+#endif
 #ifdef PATTERNS
   vPatternPos = uPatternSpace == 1 ? world.xyz : aPosition * uScale;
   vPatternNormal = uPatternSpace == 1 ? vNormal : aNormal;
@@ -46,7 +52,7 @@ constexpr char kLitFragment[] = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-in vec3 vWorld;
+in float vDepth;
 uniform vec4 uColor;          // linear
 uniform sampler2D uAlbedo;
 uniform int uUseTexture;
@@ -55,10 +61,12 @@ uniform vec3 uLightDir;       // the direction the light travels, normalised
 uniform vec3 uLightColor;     // linear colour times intensity
 uniform vec3 uSkyAmbient;     // linear, from straight above
 uniform vec3 uGroundAmbient;  // linear, from straight below
+#ifdef FLASH
+in vec3 vWorld;
 uniform vec3 uFlashPos;
 uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
+uniform float uFlashRange;
+#endif
 uniform vec3 uFogColor;       // linear
 uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
 uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
@@ -167,16 +175,16 @@ void main() {
     float facing = max(dot(n, -uLightDir), 0.0);
     float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
+#ifdef FLASH
+    // Falling off with the square of the distance over the range, facing it as the sun does.
+    vec3 d = uFlashPos - vWorld;
+    float dd = max(dot(d, d), 1e-6);
+    float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
+    light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
+#endif
     color *= light;
   }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  float fog = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
   color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
   // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
   // renderer pays for pow on every pixel, roots are single instructions.
@@ -185,858 +193,15 @@ void main() {
 }
 )";
 
-constexpr char kLitV1[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
+const std::string kPatterns = "#define PATTERNS 1\n", kFlash = "#define FLASH 1\n";
+const std::string kPatternVertex = kPatterns + kLitVertex, kPatternFragment = kPatterns + kLitFragment;
+const std::string kFlashVertex = kFlash + kLitVertex, kFlashFragment = kFlash + kLitFragment;
+const std::string kBothVertex = kPatterns + kFlash + kLitVertex, kBothFragment = kPatterns + kFlash + kLitFragment;
 
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
-}
-)";
-constexpr char kLitV2[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  if (uEmissive == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(color, 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
-}
-)";
-constexpr char kLitV3[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  if (uEmissive == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(color, base.a);
-}
-)";
-constexpr char kLitV4[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  if (uEmissive == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
-}
-)";
-constexpr char kLitV5[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  if (uEmissive == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = uSkyAmbient + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
-}
-)";
-constexpr char kLitV6[] = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform vec4 uColor;          // linear
-uniform sampler2D uAlbedo;
-uniform int uUseTexture;
-uniform int uEmissive;
-uniform vec3 uLightDir;       // the direction the light travels, normalised
-uniform vec3 uLightColor;     // linear colour times intensity
-uniform vec3 uSkyAmbient;     // linear, from straight above
-uniform vec3 uGroundAmbient;  // linear, from straight below
-uniform vec3 uFlashPos;
-uniform vec3 uFlashColor;     // linear, at the centre
-uniform float uFlashRange;    // 0: no flash
-uniform vec3 uEye;
-uniform vec3 uFogColor;       // linear
-uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
-out vec4 oColor;
-
-float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  // Grazing surfaces need more bias against acne than surfaces facing the light.
-  float bias = 0.0015 + 0.004 * (1.0 - slope);
-  float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
-  vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
-}
-
-#ifdef PATTERNS
-in vec3 vPatternPos;
-in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
-uniform float uPatternScale;  // metres per cell
-uniform vec3 uPatternColor;   // linear
-
-float Hash(vec2 cell) { return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453); }
-
-// 1 on lines of half-width w (in cells) along the whole numbers of x, 0 between them; the edge
-// is smoothed over one pixel, so far lines fade to grey instead of shimmering.
-float Lines(float x, float w) {
-  float d = abs(fract(x + 0.5) - 0.5);
-  float aa = fwidth(x);
-  return 1.0 - smoothstep(w - aa, w + aa, d);
-}
-
-// How much of the pixel's footprint [x - w/2, x + w/2] lies on even cells ([0,1), [2,3) ...): the
-// running count of even cells, differenced. Squares and bands stay clean at any distance.
-float EvenRun(float x) { return floor(x * 0.5) + min(fract(x * 0.5) * 2.0, 1.0); }
-float Even(float x) {
-  float w = max(fwidth(x), 1e-4);
-  return (EvenRun(x + 0.5 * w) - EvenRun(x - 0.5 * w)) / w;
-}
-
-// x: how much of the second colour, y: a brightness factor for the base colour.
-vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
-}
-#endif
-
-void main() {
-  vec4 base = uColor;
-#ifdef PATTERNS
-  // The face's own plane: across and up on walls, along the ground on floors and tops.
-  vec3 a = abs(vPatternNormal);
-  vec3 q = vPatternPos / uPatternScale;
-  vec2 uv = a.y > max(a.x, a.z) ? q.xz : a.x > a.z ? q.zy : q.xy;
-  vec2 p = PatternAt(uv);
-  base.rgb = mix(base.rgb * p.y, uPatternColor, clamp(p.x, 0.0, 1.0));
-#endif
-  vec3 color = base.rgb;
-  if (uEmissive == 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
-    if (uFlashRange > 0.0) {
-      // Falling off with the square of the distance over the range, facing it as the sun does.
-      vec3 d = uFlashPos - vWorld;
-      float dd = max(dot(d, d), 1e-6);
-      float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-      light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
-    }
-    color *= light;
-  }
-  float fog = clamp((length(vWorld - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
-  color = clamp(mix(color, uFogColor, fog), 0.0, 1.0);
-  // The 1 / 2.2 power, fitted from square and fourth roots (within 1/255 of it): a software
-  // renderer pays for pow on every pixel, roots are single instructions.
-  vec3 r2 = sqrt(color), r4 = sqrt(r2);
-  oColor = vec4(0.9549956 * r2 + 0.0955262 * r4 - 0.0511406 * color, base.a);
-}
-)";
-const char* PickLit() { const char* v = getenv("LITV"); if (!v) return kLitFragment;
-  if (!strcmp(v, "V1")) return kLitV1;
-  if (!strcmp(v, "V2")) return kLitV2;
-  if (!strcmp(v, "V3")) return kLitV3;
-  if (!strcmp(v, "V4")) return kLitV4;
-  if (!strcmp(v, "V5")) return kLitV5;
-  if (!strcmp(v, "V6")) return kLitV6;
-  return kLitFragment; }
-const std::string kPatternVertex = std::string("#define PATTERNS 1\n") + kLitVertex;
-const std::string kPatternFragment = std::string("#define PATTERNS 1\n") + kLitFragment;
-
-const ShaderSource kLitShader{"lit", kLitVertex, PickLit()};
+const ShaderSource kLitShader{"lit", kLitVertex, kLitFragment};
 const ShaderSource kLitPatternShader{"lit-pattern", kPatternVertex, kPatternFragment};
+const ShaderSource kLitFlashShader{"lit-flash", kFlashVertex, kFlashFragment};
+const ShaderSource kLitPatternFlashShader{"lit-pattern-flash", kBothVertex, kBothFragment};
 
 const ShaderSource kDepthShader{"depth", R"(
 layout(location = 0) in vec3 aPosition;
@@ -1055,14 +220,15 @@ layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec3 aShape;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-uniform vec2 uFog;  // start, 1 / (end - start)
+uniform vec3 uViewForward;
+uniform vec2 uFog;  // start, 1 / (end - start), by depth along the view as for meshes
 out vec4 vColor;
 out vec3 vShape;
 out float vFog;
 void main() {
   vColor = aColor;
   vShape = aShape;
-  vFog = clamp((length(aPosition - uEye) - uFog.x) * uFog.y, 0.0, 1.0);
+  vFog = clamp((dot(aPosition - uEye, uViewForward) - uFog.x) * uFog.y, 0.0, 1.0);
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )",
@@ -1138,8 +304,8 @@ void main() {
 )"};
 
 std::span<const ShaderSource* const> AllShaders() {
-  static const ShaderSource* const all[] = {&kLitShader,    &kLitPatternShader, &kDepthShader,
-                                           &kEffectShader, &kSkyShader,        &kCueShader};
+  static const ShaderSource* const all[] = {&kLitShader,   &kLitPatternShader, &kLitFlashShader, &kLitPatternFlashShader,
+                                           &kDepthShader, &kEffectShader,     &kSkyShader,      &kCueShader};
   return all;
 }
 

@@ -19,8 +19,10 @@ struct ShaderSource {
 };
 
 // The renderer's programs.
-extern const ShaderSource kLitShader;         // primitives: sun, sky and ground ambient, shadows, fog
-extern const ShaderSource kLitPatternShader;  // the same with the procedural patterns
+extern const ShaderSource kLitShader;              // primitives: sun, sky and ground ambient, shadows, fog
+extern const ShaderSource kLitPatternShader;       // the same with the procedural patterns
+extern const ShaderSource kLitFlashShader;         // the same lit by a flash as well
+extern const ShaderSource kLitPatternFlashShader;  // patterns and a flash's light
 extern const ShaderSource kDepthShader;   // shadow map pass
 extern const ShaderSource kEffectShader;  // lines, particles, flashes, trails: vertex colours and shapes
 extern const ShaderSource kSkyShader;     // full-screen gradient by elevation above the horizon
