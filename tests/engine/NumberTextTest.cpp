@@ -12,6 +12,17 @@
 #include <random>
 #include <version>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define STRAYBULLET_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STRAYBULLET_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef STRAYBULLET_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/NumberText.h"
 
 namespace {
@@ -261,7 +272,13 @@ locale_t CommaLocale() {
   locale_t made = static_cast<locale_t>(0);
   if (std::system(make.c_str()) != -1 && std::filesystem::exists(dir / "de_DE.UTF-8")) {
     ::setenv("LOCPATH", dir.c_str(), 1);
-    made = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    {
+#ifdef STRAYBULLET_LEAK_CHECKED
+      // glibc's newlocale keeps the list of folders it read from LOCPATH: a few bytes, not ours.
+      __lsan::ScopedDisabler notOurs;
+#endif
+      made = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    }
     ::unsetenv("LOCPATH");
   }
   std::filesystem::remove_all(dir);  // a locale once loaded no longer needs its files

@@ -439,7 +439,9 @@ TEST_P(ContactOutcome, IsDecidedThreeRealSecondsLaterWhileTimeStandsStill) {
   EXPECT_FALSE(engine->Store().HasKey("Level9"));
   EXPECT_EQ(engine->Store().GetInt("vk", 0), c.won ? 1 : 0);
   EXPECT_EQ(engine->Audio().GameListener().volume, 0.0f);
-  if (!c.won) EXPECT_FALSE(engine->Store().Dirty()) << "a lost level wrote to the store";
+  if (!c.won) {
+    EXPECT_FALSE(engine->Store().Dirty()) << "a lost level wrote to the store";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,11 +521,11 @@ TEST_P(KnockDown, TouchingThePresidentLimpsTheBodyForOneRealSecond) {
   Frames(1);  // frozen: only real time runs
   auto& body = Get<game::CollisionPresident>("Player");
   auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
-  GetParam().event(body, engine::Contact{&Object("Ground")});
+  GetParam().event(body, engine::Contact{&Object("Ground"), {}, {}});
   EXPECT_EQ(ragdoll.state, kAlive) << "only the President knocks a body down";
 
   const double from = RealNow();
-  GetParam().event(body, engine::Contact{&Object("President")});
+  GetParam().event(body, engine::Contact{&Object("President"), {}, {}});
   EXPECT_EQ(ragdoll.state, kDead);
   ASSERT_TRUE(Until([&] { return ragdoll.state == kAlive; }, 2));
   ExpectEndedAfter(RealNow() - from, 1.0, kFrame);
@@ -542,7 +544,7 @@ TEST_F(GameRules, EveryKnockDownTimerRevivesTheBodyOnItsOwn) {
   Frames(1);
   auto& body = Get<game::CollisionPresident>("Player");
   auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
-  const engine::Contact president{&Object("President")};
+  const engine::Contact president{&Object("President"), {}, {}};
   auto alive = [&] { return ragdoll.state == kAlive; };
 
   const double first = RealNow();

@@ -124,8 +124,11 @@ void Renderer::SetShadowFilter(ShadowQuality quality) {
 }
 
 void Renderer::DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward) {
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // the shadow pass may have left it on
+  // Drawn after the opaque meshes, at the far plane and tested against them: only the pixels
+  // the sky shows through are shaded (most of a level's frame is ground).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // one screen-covering triangle, whichever way it winds
   glDepthMask(GL_FALSE);
   glUseProgram(sky_.id);
   const Color &top = cam.clearColor, &horizon = cam.horizonColor;
@@ -137,6 +140,7 @@ void Renderer::DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj) {
@@ -294,11 +298,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0}), camForward = Rotate(eyeRot, {0, 0, 1});
-  if (cam.skyGradient) {
-    float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
-    float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
-    DrawSky(cam, camRight * tanX, camUp * tanY, camForward);
-  }
   // Fog: the same start and reach for meshes and effects; an end at or before the start is none.
   bool fogOn = cam.fogEnd > 0 && cam.fogEnd > cam.fogStart;
   float fogStart = fogOn ? cam.fogStart : 0, fogInv = fogOn ? 1.0f / (cam.fogEnd - cam.fogStart) : 0;
@@ -361,10 +360,16 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   int shadowMode = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
   auto patterned = [](const MeshRenderer& r) { return r.pattern != Pattern::None && r.patternScale > 0; };
 
-  // Opaque first; translucent materials after, without depth writes. Within each, the plain
+  // Opaque first, then the sky where they left the far plane, then translucent materials without
+  // depth writes. Within each pass, the plain
   // meshes and then the patterned ones, so the program changes at most twice a pass.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
+      if (cam.skyGradient) {
+        float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+        float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+        DrawSky(cam, camRight * tanX, camUp * tanY, camForward);
+      }
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
