@@ -29,10 +29,10 @@ TEST_F(InputScriptBinary, PressesStartTheLevelAndFocusChangesPauseAndResumeIt) {
                                   {"t": 4, "suspend": true}, {"t": 5, "suspend": false})");
   BinaryRun r = RunBinary("--scene Level1 --seconds 16 --input '" + script + "'");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* line : {"Pause True by ApplicationFocus, there are 1 sources.",
-                           "Pause False by ApplicationFocus, there are 0 sources.",
-                           "Pause True by ApplicationPause, there are 1 sources.",
-                           "Pause False by ApplicationPause, there are 0 sources."})
+  for (const char* line :
+       {"Pause True by ApplicationFocus, there are 1 sources.", "Pause False by ApplicationFocus, there are 0 sources.",
+        "Pause True by ApplicationPause, there are 1 sources.",
+        "Pause False by ApplicationPause, there are 0 sources."})
     EXPECT_TRUE(r.Printed(line)) << line;
   // Game time stood still through both pauses: the loss comes the level's wait for the shot,
   // then the 3 s outcome wait (at time scale 1) and the flight.

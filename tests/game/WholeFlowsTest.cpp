@@ -1,10 +1,10 @@
 // Flows that cross the SDK, the engine and the game, played through the whole game headless: a
 // game that froze itself stays frozen when the SDK lets go, every scene starts audible, and the
 // SDK's and the ad network's layers sit above the game's UI and keep their presses.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdio>
-
-#include <sqlite3.h>
 
 #include "GameFixture.h"
 #include "_Scripts/CollisionHit.h"
@@ -212,8 +212,8 @@ TEST_F(WholeFlows, AnOverlayPopupIsDrawnOverThePausePanelAndItsCloseDoesNotPress
   const engine::Rect close = engine->Gui().FindButton("Close")->rect;
   // The popup's Close lies over one of the pause panel's buttons.
   bool overAButton = false;
-  for (const char* path : {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button",
-                           "Canvas/Pause Panel/Menu Button"})
+  for (const char* path :
+       {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button", "Canvas/Pause Panel/Menu Button"})
     overAButton = overAButton || Get<engine::UiButton>(path).ScreenRect().Contains(close.Center());
   ASSERT_TRUE(overAButton) << "the layout changed: this test needs the popup over a panel button";
   auto& loadLevel = Get<game::LoadLevel>("Game");

@@ -21,8 +21,7 @@ void RetainedUi::Compact() { std::erase(components_, nullptr); }
 void RetainedUi::HandOverCapturedPresses() {
   Input& input = engine_.Input();
   const Gui& gui = engine_.Gui();
-  if (input.RawMouseButtonDown(0) && gui.TopLayerAt(input.PointerPosition()) > ScreenLayer::Game)
-    input.CaptureMouse();
+  if (input.RawMouseButtonDown(0) && gui.TopLayerAt(input.PointerPosition()) > ScreenLayer::Game) input.CaptureMouse();
   for (const Touch& t : input.RawTouches())
     if (t.phase == TouchPhase::Began && gui.TopLayerAt(t.position) > ScreenLayer::Game) input.CaptureTouch(t.fingerId);
 }

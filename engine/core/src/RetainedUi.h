@@ -36,7 +36,7 @@ class RetainedUi {
   GameObject* HandlerAt(Vec2 p) const;
 
   Engine& engine_;
-  std::vector<Component*> components_;     // creation order; null once removed
+  std::vector<Component*> components_;       // creation order; null once removed
   std::unordered_map<int, Handle> pressed_;  // per pointer (-1 mouse, else finger id)
 };
 

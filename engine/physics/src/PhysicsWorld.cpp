@@ -120,6 +120,19 @@ bool QueryCanHit(const btBroadphaseProxy* proxy, const RaycastFilter& skip) {
   return !(r && skip && skip(*r->object));
 }
 
+// What a ray or a sweep reports of the body it hit (nothing for a body the world does not know).
+std::optional<RaycastHit> HitOf(const btCollisionObject* o, const btVector3& point, const btVector3& normal,
+                                float distance) {
+  const BodyRecord* r = RecordOf(o);
+  if (!r) return std::nullopt;
+  RaycastHit hit;
+  hit.object = r->object;
+  hit.point = FromBt(point);
+  hit.normal = FromBt(normal.normalized());
+  hit.distance = distance;
+  return hit;
+}
+
 // Objects in the same non-zero group never become a broadphase pair.
 struct GroupFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -578,14 +591,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 from, Vec3 to, const Raycas
   impl_->SyncPending();
   impl_->world.rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hasHit()) return std::nullopt;
-  const BodyRecord* r = RecordOf(cb.m_collisionObject);
-  if (!r) return std::nullopt;
-  RaycastHit hit;
-  hit.object = r->object;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
-  hit.distance = Length(to - from) * cb.m_closestHitFraction;
-  return hit;
+  return HitOf(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+               Length(to - from) * cb.m_closestHitFraction);
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float radius, const RaycastFilter& skip) const {
@@ -606,14 +613,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 from, Vec3 to, float rad
   btTransform start(btQuaternion::getIdentity(), a), end(btQuaternion::getIdentity(), b);
   impl_->world.convexSweepTest(&sphere, start, end, cb, 0);
   if (!cb.hasHit()) return std::nullopt;
-  const BodyRecord* r = RecordOf(cb.m_hitCollisionObject);
-  if (!r) return std::nullopt;
-  RaycastHit hit;
-  hit.object = r->object;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = FromBt(cb.m_hitNormalWorld.normalized());
-  hit.distance = Length(to - from) * cb.m_closestHitFraction;
-  return hit;
+  return HitOf(cb.m_hitCollisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+               Length(to - from) * cb.m_closestHitFraction);
 }
 
 bool PhysicsWorld::Touching(const GameObject& a, const GameObject& b) const {

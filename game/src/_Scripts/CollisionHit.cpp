@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "engine/Log.h"
-
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/PauseGame.h"
 #include "_Scripts/SceneObjects.h"
+#include "engine/Log.h"
 
 namespace game {
 

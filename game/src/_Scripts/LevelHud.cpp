@@ -82,8 +82,7 @@ void GateCamera::LateUpdate() {
   const engine::Vec3 middle = (a + b) * 0.5f;
   const float side = endPosition.z > middle.z ? 1.0f : -1.0f;
   // Three shots: over the shooter's shoulder, the whole line from the side, then the player's view.
-  const engine::Vec3 shoulder =
-      ClearOf(e, a + engine::Vec3{-1, 1.5f, 0}, a + engine::Vec3{-2.5f, 2.2f, side * 1.2f});
+  const engine::Vec3 shoulder = ClearOf(e, a + engine::Vec3{-1, 1.5f, 0}, a + engine::Vec3{-2.5f, 2.2f, side * 1.2f});
   // Steep enough to look over the walls between the player's side and the line.
   const float across = 4 + 0.3f * engine::Length(b - a);
   const engine::Vec3 wide =

@@ -28,7 +28,7 @@ class GateCamera : public engine::Component {
  public:
   engine::GameObjectRef shooter;
   engine::GameObjectRef president;
-  float duration = 4;  // seconds of the whole move
+  float duration = 4;   // seconds of the whole move
   float pinnedAt = -1;  // 0..1: show that point of the move and stay there (screenshots); -1: play it
 
   void Start() override;

@@ -20,7 +20,9 @@ class ShooterControll : public engine::Component {
     (void)StartSequence(Shoot());
   }
   // Game seconds until the shot: the whole wait before the shooter's first frame.
-  double SecondsToShot() const { return startedAt_ < 0 ? timeToShoot : timeToShoot - (GetEngine().Time().time - startedAt_); }
+  double SecondsToShot() const {
+    return startedAt_ < 0 ? timeToShoot : timeToShoot - (GetEngine().Time().time - startedAt_);
+  }
 
  private:
   double startedAt_ = -1;

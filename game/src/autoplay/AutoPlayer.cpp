@@ -158,7 +158,8 @@ std::optional<Plan> AutoPlayer::ChoosePlan() {
   std::optional<LevelFacts> facts = LevelFacts::Read(e);
   if (!facts || mode == Mode::Idle) return std::nullopt;
   switch (mode) {
-    case Mode::Straight: return PlanSearch::Straight(*facts);
+    case Mode::Straight:
+      return PlanSearch::Straight(*facts);
     case Mode::Replay:
       for (const Plan& p : plans_)
         if (p.scene == facts->scene) return without ? p.Without(*without) : p;
@@ -172,7 +173,8 @@ std::optional<Plan> AutoPlayer::ChoosePlan() {
       }
       return plan;
     }
-    case Mode::Idle: break;
+    case Mode::Idle:
+      break;
   }
   return std::nullopt;
 }
@@ -277,7 +279,8 @@ std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, st
   const std::string* plans = value("--plans");
   const std::string* without = value("--without");
   if (!autoplay) {
-    if (plans || without) throw std::invalid_argument(std::string(plans ? "--plans" : "--without") + " needs --autoplay");
+    if (plans || without)
+      throw std::invalid_argument(std::string(plans ? "--plans" : "--without") + " needs --autoplay");
     return std::nullopt;
   }
   AutoplaySetup setup;

@@ -25,7 +25,7 @@ constexpr float kSlowDown = 0.5f;
 Json ToJsonValue(const Plan& p) {
   Json route = Json::array();
   for (const Plan::Waypoint& w : p.route) route.push_back({{"x", w.x}, {"z", w.z}, {"leaveAt", w.leaveAt}});
-  return {{"scene", p.scene}, {"route", route},         {"jumpAt", p.jumpAt},
+  return {{"scene", p.scene},   {"route", route},         {"jumpAt", p.jumpAt},
           {"diveAt", p.diveAt}, {"slowFrom", p.slowFrom}, {"slowUntil", p.slowUntil}};
 }
 
@@ -62,9 +62,12 @@ std::optional<Ability> AbilityFromName(std::string_view name) {
 
 bool Plan::Uses(Ability a) const {
   switch (a) {
-    case Ability::Jump: return jumpAt >= 0;
-    case Ability::Dive: return diveAt >= 0;
-    case Ability::SlowMotion: return slowFrom >= 0 && slowUntil > slowFrom;
+    case Ability::Jump:
+      return jumpAt >= 0;
+    case Ability::Dive:
+      return diveAt >= 0;
+    case Ability::SlowMotion:
+      return slowFrom >= 0 && slowUntil > slowFrom;
   }
   return false;
 }

@@ -9,9 +9,9 @@
 namespace game {
 namespace {
 
-constexpr float kBulletSpeed = 50;      // the projectile's launch speed along x
+constexpr float kBulletSpeed = 50;        // the projectile's launch speed along x
 constexpr float kSlowMotionScale = 0.3f;  // the game's slow motion (SlowMo.slowMoTimeScale)
-constexpr float kMargin = 5;            // how far around the level's actors a detour may go
+constexpr float kMargin = 5;              // how far around the level's actors a detour may go
 
 // Candidate families, simplest first: the first `limit` candidates are of the first family ...
 struct Family {

@@ -55,7 +55,8 @@ TEST_P(StartGateLook, ThePresidentThePlayerTheShooterAndTheShotTimerAreOnScreen)
   gate->pinnedAt = 0.5f;  // the wide shot over the whole line
   run.Frames(3);
   const engine::FrameImage all = run.Frame();
-  if (const char* dir = std::getenv("STRAYBULLET_LOOK_DIR")) run.backend->SavePng(std::string(dir) + "/" + GetParam() + ".png");
+  if (const char* dir = std::getenv("STRAYBULLET_LOOK_DIR"))
+    run.backend->SavePng(std::string(dir) + "/" + GetParam() + ".png");
 
   struct Part {
     const char* name;

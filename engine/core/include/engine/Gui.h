@@ -154,7 +154,7 @@ class Gui {
   const Input* input_ = nullptr;
   ScreenLayer layer_ = ScreenLayer::Game;
   ScreenLayer pressLayer_ = ScreenLayer::Game;  // owner of the current mouse press
-  int pressedId_ = -1;  // index of the button under the press, by call order
+  int pressedId_ = -1;                          // index of the button under the press, by call order
   int callIndex_ = 0;
 };
 
