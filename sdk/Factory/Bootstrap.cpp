@@ -38,7 +38,8 @@ void Bootstrap::Install() {
 void Bootstrap::ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath) {
   const auto keys = RuntimeSettings::ApplicationKeys();
   std::string file = dataPath.empty() ? "" : (std::filesystem::path(dataPath) / "tarsa-keys.json").string();
-  if (!file.empty() && std::filesystem::is_regular_file(file)) {
+  std::error_code ec;
+  if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
     engine::Json json = engine::ReadJsonFile(file);
     // Checked before the reader, whose message would show the whole file.
     if (!json.is_object()) throw engine::DataError(file + ": expected an object of application keys");

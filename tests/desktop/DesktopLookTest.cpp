@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 class LookScene {
  public:
   explicit LookScene(const std::string& objects)
-      : assets_(fs::temp_directory_path() / ("sb-look-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
+      : assets_(fs::temp_directory_path() /
+                ("sb-look-" + std::to_string(::getpid()) + "-" + std::to_string(++count_))) {
     fs::create_directories(assets_ / "scenes");
     std::ofstream(assets_ / "scenes" / "Look.json") << R"({"objects": [)" << objects << "]}";
     run_ = std::make_unique<DesktopRun>(TestDef(), "Look", assets_.string());
@@ -53,12 +54,12 @@ class LookScene {
 
 float Distance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
-#define EXPECT_COLOR_NEAR(actual, expected, tolerance)   \
-  do {                                                   \
-    Color a_ = (actual), e_ = (expected);                \
-    EXPECT_NEAR(a_.r, e_.r, tolerance) << "red";         \
-    EXPECT_NEAR(a_.g, e_.g, tolerance) << "green";       \
-    EXPECT_NEAR(a_.b, e_.b, tolerance) << "blue";        \
+#define EXPECT_COLOR_NEAR(actual, expected, tolerance) \
+  do {                                                 \
+    Color a_ = (actual), e_ = (expected);              \
+    EXPECT_NEAR(a_.r, e_.r, tolerance) << "red";       \
+    EXPECT_NEAR(a_.g, e_.g, tolerance) << "green";     \
+    EXPECT_NEAR(a_.b, e_.b, tolerance) << "blue";      \
   } while (0)
 
 // A camera at eye height looking along +z, no fog unless a test turns it on.
@@ -156,8 +157,8 @@ TEST_P(PatternShare, PaintsItsSecondColourOverTheExpectedShareOfTheWall) {
   LookScene scene(CameraAt() + R"(,
     {"name": "Wall", "position": [0, 1, 0], "scale": [6, 3, 0.2],
      "components": [{"type": "MeshRenderer", "primitive": "Box", "emissive": true, "material": {"color": "#ffffff"},
-                     "pattern": ")" + std::string(c.name) +
-                  R"(", "patternScale": 1.5, "patternColor": "#000000"}]})");
+                     "pattern": ")" +
+                  std::string(c.name) + R"(", "patternScale": 1.5, "patternColor": "#000000"}]})");
   scene.Run().Frames(1);
   const FrameImage& img = scene.Run().Frame();
   Shares s = CountShares(img, scene.Run().Project({-2.5f, 2.2f, -0.1f}), scene.Run().Project({2.5f, -0.2f, -0.1f}));

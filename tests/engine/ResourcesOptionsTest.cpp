@@ -26,6 +26,7 @@ TEST(Resources, LoadsByPathAndByKindAndNamesFileAndFieldOnErrors) {
   EXPECT_EQ(r->kind, "RuntimeSettings");
   EXPECT_EQ(res.Load("TarsaSDK/Missing"), nullptr);
   EXPECT_EQ(res.Load("../etc/passwd"), nullptr) << "paths stay inside the folder";
+  EXPECT_EQ(res.Load("TarsaSDK/" + std::string(300, 'a')), nullptr) << "a name too long for the file system";
   EXPECT_THROW(res.Load("TarsaSDK/Broken"), DataError);
   enginetest::WriteFile(dir / "TarsaSDK" / "Broken.json", "{}");
   auto pauses = res.LoadAll("TarsaSDK", "PauseTemplate");

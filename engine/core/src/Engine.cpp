@@ -235,7 +235,8 @@ void Engine::CompactLists() {
 // [SECTION] Scenes
 
 bool Engine::SceneExists(const std::string& name) const {
-  return std::filesystem::is_regular_file(app_.assetsPath + "/scenes/" + name + ".json");
+  std::error_code ec;  // a name the file system refuses is a scene that does not exist
+  return std::filesystem::is_regular_file(app_.assetsPath + "/scenes/" + name + ".json", ec);
 }
 
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }

@@ -33,7 +33,7 @@ class AutoPlayer : public engine::Component {
   // Real seconds in any other scene (the menu, a level that does not open) before the run ends
   // as stuck, with exit code 2: nothing there would ever count a level.
   double sceneTimeout = 60;
-  int searchBudget = 600;          // candidate plans per level before the search gives up
+  int searchBudget = 1500;         // candidate plans per level before the search gives up
   std::string plansFile;           // Search: where the found plans are written; Replay: read from
   std::optional<Ability> without;  // Replay: that ability's input is left out of every plan
 

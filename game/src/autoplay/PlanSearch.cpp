@@ -52,7 +52,15 @@ std::optional<LevelFacts> LevelFacts::Read(engine::Engine& e) {
   return f;
 }
 
-PlanSearch::PlanSearch(LevelFacts facts) : facts_(std::move(facts)), rng_(std::hash<std::string>{}(facts_.scene)) {
+// FNV-1a of the scene's name: the same seed, and so the same candidates, whatever standard library
+// the game is built on (std::hash differs between them).
+std::uint32_t SeedOf(const std::string& scene) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : scene) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+PlanSearch::PlanSearch(LevelFacts facts) : facts_(std::move(facts)), rng_(SeedOf(facts_.scene)) {
   minX_ = std::min({facts_.muzzle.x, facts_.player.x, facts_.presidentX}) - kMargin;
   maxX_ = std::max({facts_.muzzle.x, facts_.player.x, facts_.presidentX}) + kMargin;
   minZ_ = std::min(facts_.muzzle.z, facts_.player.z) - kMargin;

@@ -39,7 +39,9 @@ class PlanSearch {
   static Plan Straight(const LevelFacts& facts);
 
  private:
-  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+  // From the generator's bits by our own mapping: the standard distributions differ between
+  // standard libraries, and a search must be the same on all of them.
+  float Uniform(float a, float b) { return a + (b - a) * static_cast<float>(rng_() * (1.0 / 4294967296.0)); }
   int Frames(double seconds) const { return static_cast<int>(std::lround(seconds * 60)); }
   // The frame at which the projectile is due at `x`, with slow motion held over [from, until).
   int PassFrame(float x, int slowFrom, int slowUntil) const;

@@ -351,9 +351,9 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     GLint scale, pattern, patternScale, patternColor, patternSpace;  // -1 in the plain build
   };
   auto slots = [](const Program& p) {
-    return Slots{p.Uniform("uModel"),      p.Uniform("uNormalMatrix"), p.Uniform("uColor"),
-                 p.Uniform("uUseTexture"), p.Uniform("uShadowMode"),   p.Uniform("uEmissive"),
-                 p.Uniform("uScale"),      p.Uniform("uPattern"),      p.Uniform("uPatternScale"),
+    return Slots{p.Uniform("uModel"),        p.Uniform("uNormalMatrix"), p.Uniform("uColor"),
+                 p.Uniform("uUseTexture"),   p.Uniform("uShadowMode"),   p.Uniform("uEmissive"),
+                 p.Uniform("uScale"),        p.Uniform("uPattern"),      p.Uniform("uPatternScale"),
                  p.Uniform("uPatternColor"), p.Uniform("uPatternSpace")};
   };
   const Slots plainSlots = slots(plainLit), patternSlots = slots(patternLit);
@@ -361,8 +361,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   auto patterned = [](const MeshRenderer& r) { return r.pattern != Pattern::None && r.patternScale > 0; };
 
   // Opaque first, then the sky where they left the far plane, then translucent materials without
-  // depth writes. Within each pass, the plain
-  // meshes and then the patterned ones, so the program changes at most twice a pass.
+  // depth writes. Within each pass the plain meshes and then the patterned ones, so the program
+  // changes at most twice a pass.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       if (cam.skyGradient) {
@@ -394,7 +394,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
           glUniform1f(u.patternScale, r->patternScale);
           // Without a colour of its own the pattern takes a darker shade of the material.
           Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)
-                                                : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
+                                               : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
           glUniform3f(u.patternColor, second.r, second.g, second.b);
           glUniform1i(u.patternSpace, r->patternSpace == PatternSpace::World ? 1 : 0);
         }

@@ -18,7 +18,7 @@
 namespace engine {
 class Camera;
 class Engine;
-}
+}  // namespace engine
 
 namespace engine::desktop {
 
@@ -35,8 +35,8 @@ struct FrameStats {
   int particles = 0;
   int trailSegments = 0;
   int flashes = 0;
-  bool flashLight = false;   // a flash lit the meshes
-  float slowMotionCue = 0;   // how strongly the cue was drawn, 0..1
+  bool flashLight = false;  // a flash lit the meshes
+  float slowMotionCue = 0;  // how strongly the cue was drawn, 0..1
 };
 
 class Renderer {

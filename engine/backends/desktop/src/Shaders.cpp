@@ -304,8 +304,9 @@ void main() {
 )"};
 
 std::span<const ShaderSource* const> AllShaders() {
-  static const ShaderSource* const all[] = {&kLitShader,   &kLitPatternShader, &kLitFlashShader, &kLitPatternFlashShader,
-                                           &kDepthShader, &kEffectShader,     &kSkyShader,      &kCueShader};
+  static const ShaderSource* const all[] = {
+      &kLitShader,   &kLitPatternShader, &kLitFlashShader, &kLitPatternFlashShader,
+      &kDepthShader, &kEffectShader,     &kSkyShader,      &kCueShader};
   return all;
 }
 

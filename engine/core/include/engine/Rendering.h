@@ -93,11 +93,11 @@ class Camera : public Component {
   bool skyGradient = true;                   // sky from clearColor overhead down to horizonColor
   // The sky at the horizon (with skyGradient), and the fog's colour.
   Color horizonColor{0.85f, 0.90f, 0.95f, 1};
-  float fogStart = 25;  // metres from the eye where distance fog begins
-  float fogEnd = 160;   // metres where the fog hides everything in the horizon colour; 0: no fog
-  bool slowMotionCue = true;                     // tint and vignette while time runs slow (0 < scale < 1)
+  float fogStart = 25;        // metres from the eye where distance fog begins
+  float fogEnd = 160;         // metres where the fog hides everything in the horizon colour; 0: no fog
+  bool slowMotionCue = true;  // tint and vignette while time runs slow (0 < scale < 1)
   Color slowMotionColor{0.10f, 0.22f, 0.42f, 0.5f};  // the cue's colour; alpha is its strength
-  float slowMotionFade = 0.15f;                  // real seconds the cue takes to come and go
+  float slowMotionFade = 0.15f;                      // real seconds the cue takes to come and go
 
   // The colour fog fades to: the sky's horizon (or the clear colour without a gradient).
   Color FogColor() const { return skyGradient ? horizonColor : clearColor; }
@@ -112,9 +112,9 @@ class Light : public Component {
   Color color{1, 0.97f, 0.92f, 1};
   // Multiplies the colour.
   float intensity = 1.0f;
-  float ambient = 0.35f;                       // strength of the sky and ground light below
-  Color skyColor{0.78f, 0.85f, 0.93f, 1};      // ambient light from above, sRGB
-  Color groundColor{0.54f, 0.48f, 0.40f, 1};   // ambient light bounced up from the ground, sRGB
+  float ambient = 0.35f;                      // strength of the sky and ground light below
+  Color skyColor{0.78f, 0.85f, 0.93f, 1};     // ambient light from above, sRGB
+  Color groundColor{0.54f, 0.48f, 0.40f, 1};  // ambient light bounced up from the ground, sRGB
   // The light shines along the object's forward axis.
 };
 
@@ -136,7 +136,7 @@ class MeshRenderer : public Component {
   float patternScale = 1;           // metres per pattern cell (square, tile, brick length, board width)
   Color patternColor{0, 0, 0, 0};   // the pattern's second colour; alpha 0: a darker shade of the material's
   PatternSpace patternSpace = PatternSpace::Object;  // "Object" moves with the mesh, "World" stays put
-  bool emissive = false;  // glows in its own colour: unlit, unshadowed (still fogged)
+  bool emissive = false;                             // glows in its own colour: unlit, unshadowed (still fogged)
 };
 
 // [SECTION] Effects
@@ -175,13 +175,13 @@ class ParticleBurst : public Component {
 // camera-facing sprite that also lights the meshes around it.
 class Flash : public Component {
  public:
-  float size = 0.7f;        // metres across at its brightest
-  float duration = 0.08f;   // seconds of game time from full brightness to nothing
+  float size = 0.7f;       // metres across at its brightest
+  float duration = 0.08f;  // seconds of game time from full brightness to nothing
   // The glow's colour.
   Color color{1, 0.78f, 0.4f, 1};
-  float lightRange = 5;     // metres the flash lights around it; 0: no light
+  float lightRange = 5;      // metres the flash lights around it; 0: no light
   float lightIntensity = 4;  // its light at the centre, in units of the sun's
-  double startedAt = -1;    // game time when it last went off
+  double startedAt = -1;     // game time when it last went off
   void OnEnable() override;
   // Goes off again now.
   void Play();

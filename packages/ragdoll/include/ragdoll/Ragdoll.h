@@ -54,7 +54,7 @@ class Ragdoll : public engine::Component {
   bool showLimbs = true;  // capsule meshes on the limbs
   // The limbs' look.
   engine::Material material{"", {0.85f, 0.72f, 0.6f, 1}, {}};
-  std::optional<engine::Material> headMaterial;  // the head's own look (a face above a suit); unset: `material`
+  std::optional<engine::Material> headMaterial;     // the head's own look (a face above a suit); unset: `material`
   engine::ComponentRef<engine::Animator> animator;  // the pose; default: this object's
 
   // [SECTION] State
