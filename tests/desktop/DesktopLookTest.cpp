@@ -280,7 +280,7 @@ TEST(Look, FlashGlowsAndLightsTheWallBehindItThenGoesOut) {
      "components": [{"type": "MeshRenderer", "primitive": "Box", "material": {"color": "#808080"}}]},
     {"name": "Muzzle", "active": false, "position": [0, 1, 1],
      "components": [{"type": "Flash", "size": 0.5, "duration": 30, "lightRange": 4, "lightIntensity": 4}]})");
-  Vec3 wallSpot{1.5f, 1, 1.89f};
+  Vec3 wallSpot{1.0f, 1, 1.89f};  // outside the glow, 1.3 m from the flash
   scene.Run().Frames(1);
   float dark = Luma(scene.AtWorld(scene.Run().Frame(), wallSpot));
   scene.E().Find("Muzzle")->SetActive(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "Textures.h"
 #include "engine/Engine.h"
@@ -13,8 +14,6 @@ namespace {
 
 int MeshIndex(Primitive p) { return static_cast<int>(p); }
 
-int PatternIndex(Pattern p) { return static_cast<int>(p); }
-
 void SetLinear(GLint location, Color srgb, float scale = 1) {
   Color c = LinearFromSrgb(srgb);
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
@@ -23,10 +22,10 @@ void SetLinear(GLint location, Color srgb, float scale = 1) {
 }  // namespace
 
 Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures) {
-  lit_[0].id = BuildProgram(kLitShader, dialect);
-  lit_[kLitPattern].id = BuildProgram(kLitPatternShader, dialect);
-  lit_[kLitFlash].id = BuildProgram(kLitFlashShader, dialect);
-  lit_[kLitPattern | kLitFlash].id = BuildProgram(kLitPatternFlashShader, dialect);
+  for (std::size_t p = 0; p < kPatterns; ++p)
+    for (int flash = 0; flash < 2; ++flash)
+      lit_[p][static_cast<std::size_t>(flash)].id =
+          BuildProgram(LitShader(static_cast<Pattern>(p), flash != 0), dialect);
   depth_.id = BuildProgram(kDepthShader, dialect);
   effect_.id = BuildProgram(kEffectShader, dialect);
   sky_.id = BuildProgram(kSkyShader, dialect);
@@ -106,7 +105,8 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &map.fbo);
     glDeleteTextures(1, &map.texture);
   }
-  for (Program& p : lit_) glDeleteProgram(p.id);
+  for (auto& builds : lit_)
+    for (Program& p : builds) glDeleteProgram(p.id);
   for (Program* p : {&depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
 }
 
@@ -318,10 +318,10 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
-  // The frame's uniforms, the same for the two builds this frame uses.
-  const Program& plainLit = lit_[flashLight ? kLitFlash : 0];
-  const Program& patternLit = lit_[flashLight ? kLitFlash | kLitPattern : kLitPattern];
-  for (const Program* lit : {&plainLit, &patternLit}) {
+  // The frame's uniforms, the same for every build this frame uses.
+  const std::size_t flashBuild = flashLight ? 1 : 0;
+  for (auto& builds : lit_) {
+    const Program* lit = &builds[flashBuild];
     glUseProgram(lit->id);
     glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
     glUniformMatrix4fv(lit->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
@@ -348,21 +348,13 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   struct Slots {
     GLint model, normal, color, useTexture, shadowMode, emissive;
-    GLint scale, pattern, patternScale, patternColor, patternSpace;  // -1 in the plain build
+    GLint scale, patternScale, patternColor, patternSpace;  // -1 in the plain build
   };
-  auto slots = [](const Program& p) {
-    return Slots{p.Uniform("uModel"),        p.Uniform("uNormalMatrix"), p.Uniform("uColor"),
-                 p.Uniform("uUseTexture"),   p.Uniform("uShadowMode"),   p.Uniform("uEmissive"),
-                 p.Uniform("uScale"),        p.Uniform("uPattern"),      p.Uniform("uPatternScale"),
-                 p.Uniform("uPatternColor"), p.Uniform("uPatternSpace")};
-  };
-  const Slots plainSlots = slots(plainLit), patternSlots = slots(patternLit);
   int shadowMode = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
-  auto patterned = [](const MeshRenderer& r) { return r.pattern != Pattern::None && r.patternScale > 0; };
+  auto patternOf = [](const MeshRenderer& r) { return r.patternScale > 0 ? r.pattern : Pattern::None; };
 
   // Opaque first, then the sky where they left the far plane, then translucent materials without
-  // depth writes. Within each pass the plain meshes and then the patterned ones, so the program
-  // changes at most twice a pass.
+  // depth writes. Within each pass the meshes go by pattern, one program change per pattern used.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       if (cam.skyGradient) {
@@ -374,12 +366,21 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (bool withPattern : {false, true}) {
-      const Slots& u = withPattern ? patternSlots : plainSlots;
-      glUseProgram(withPattern ? patternLit.id : plainLit.id);
+    for (std::size_t build = 0; build < kPatterns; ++build) {
+      auto pattern = static_cast<Pattern>(build);
+      const Program& lit = lit_[build][flashBuild];
+      std::optional<Slots> slots;  // looked up once the build has a mesh to draw
       for (MeshRenderer* r : renderers) {
         const Material& mat = r->material;
-        if ((mat.color.a < 0.999f) != (pass == 1) || patterned(*r) != withPattern) continue;
+        if ((mat.color.a < 0.999f) != (pass == 1) || patternOf(*r) != pattern) continue;
+        if (!slots) {
+          glUseProgram(lit.id);
+          slots = Slots{lit.Uniform("uModel"),       lit.Uniform("uNormalMatrix"), lit.Uniform("uColor"),
+                        lit.Uniform("uUseTexture"),  lit.Uniform("uShadowMode"),   lit.Uniform("uEmissive"),
+                        lit.Uniform("uScale"),       lit.Uniform("uPatternScale"), lit.Uniform("uPatternColor"),
+                        lit.Uniform("uPatternSpace")};
+        }
+        const Slots& u = *slots;
         const Transform& t = r->GetTransform();
         Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
         auto normal = NormalMatrix(model);
@@ -388,9 +389,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         Color base = LinearFromSrgb(mat.color);
         glUniform4f(u.color, base.r, base.g, base.b, base.a);
         glUniform1i(u.emissive, r->emissive ? 1 : 0);
-        if (withPattern) {
+        if (pattern != Pattern::None) {
           glUniform3f(u.scale, t.localScale.x, t.localScale.y, t.localScale.z);
-          glUniform1i(u.pattern, PatternIndex(r->pattern));
           glUniform1f(u.patternScale, r->patternScale);
           // Without a colour of its own the pattern takes a darker shade of the material.
           Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)

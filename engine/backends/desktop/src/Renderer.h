@@ -75,9 +75,9 @@ class Renderer {
   void SetShadowFilter(ShadowQuality quality);
 
   Textures& textures_;
-  // The lit program's builds (Shaders.h): index 1 adds the patterns, 2 a flash's light.
-  static constexpr int kLitPattern = 1, kLitFlash = 2;
-  std::array<Program, 4> lit_{};
+  // The lit program's builds (Shaders.h), by pattern and then without and with a flash's light.
+  static constexpr std::size_t kPatterns = 6;
+  std::array<std::array<Program, 2>, kPatterns> lit_{};
   Program depth_, effect_, sky_, cue_;
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVao_ = 0;

@@ -6,9 +6,10 @@
 
 namespace engine::desktop {
 
-// The lit program comes in four builds: with or without the procedural patterns, with or without
-// a flash's light. A software renderer runs both sides of a branch, so what a mesh or a frame
-// does not use must not be in its program at all (it would cost every pixel of the frame).
+// The lit program comes in twelve builds: plain or with one of the five patterns (PATTERN, the
+// value of engine::Pattern), each with or without a flash's light (FLASH). A software renderer
+// runs every side of a branch, so what a mesh or a frame does not use must not be in its program
+// at all (it would cost every pixel of the frame).
 constexpr char kLitVertex[] = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,7 +18,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMatrix;
-#ifdef PATTERNS
+#ifdef PATTERN
 uniform vec3 uScale;        // the object's scale: object-space patterns are laid out in metres
 uniform int uPatternSpace;  // 0 the object's, 1 the world's
 out vec3 vPatternPos;
@@ -41,7 +42,7 @@ void main() {
 #ifdef FLASH
   vWorld = world.xyz;
 #endif
-#ifdef PATTERNS
+#ifdef PATTERN
   vPatternPos = uPatternSpace == 1 ? world.xyz : aPosition * uScale;
   vPatternNormal = uPatternSpace == 1 ? vNormal : aNormal;
 #endif
@@ -97,10 +98,9 @@ float Lit(float slope) {
   return (corners + edges) / 9.0;
 }
 
-#ifdef PATTERNS
+#ifdef PATTERN
 in vec3 vPatternPos;
 in vec3 vPatternNormal;
-uniform int uPattern;         // 1 checker, 2 tiles, 3 bricks, 4 planks, 5 stripes
 uniform float uPatternScale;  // metres per cell
 uniform vec3 uPatternColor;   // linear
 
@@ -124,31 +124,28 @@ float Even(float x) {
 
 // x: how much of the second colour, y: a brightness factor for the base colour.
 vec2 PatternAt(vec2 uv) {
-  if (uPattern == 1) {
-    float a = Even(uv.x), b = Even(uv.y);
-    return vec2(a + b - 2.0 * a * b, 1.0);
-  }
-  if (uPattern == 2) {
-    float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
-    return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
-  }
-  if (uPattern == 3) {
-    vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
-    float row = floor(b.y);
-    b.x += 0.5 * mod(row, 2.0);
-    float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
-    return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
-  }
-  if (uPattern == 4) {
-    float row = floor(uv.y);
-    float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
-    float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
-    float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
-    grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
-    return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
-  }
-  if (uPattern == 5) return vec2(1.0 - Even(uv.y * 2.0), 1.0);
-  return vec2(0.0, 1.0);
+#if PATTERN == 1  // checker
+  float a = Even(uv.x), b = Even(uv.y);
+  return vec2(a + b - 2.0 * a * b, 1.0);
+#elif PATTERN == 2  // tiles
+  float grout = max(Lines(uv.x, 0.035), Lines(uv.y, 0.035));
+  return vec2(grout, 0.94 + 0.12 * Hash(floor(uv)));
+#elif PATTERN == 3  // bricks
+  vec2 b = vec2(uv.x, uv.y * 2.0);  // rows half a brick high
+  float row = floor(b.y);
+  b.x += 0.5 * mod(row, 2.0);
+  float mortar = max(Lines(b.x, 0.025), Lines(b.y, 0.05));
+  return vec2(mortar, 0.88 + 0.24 * Hash(vec2(floor(b.x), row)));
+#elif PATTERN == 4  // planks
+  float row = floor(uv.y);
+  float along = uv.x / 6.0 + Hash(vec2(row, 7.0));  // boards six widths long, staggered
+  float seams = max(Lines(uv.y, 0.02), Lines(along, 0.004));
+  float grain = sin((uv.y * 7.0 + sin(uv.x * 1.3 + row * 3.1) * 0.9) * 6.2831853);
+  grain *= 0.07 * clamp(1.0 - fwidth(uv.y) * 10.0, 0.0, 1.0);  // faded out before it would alias
+  return vec2(seams, 0.86 + 0.22 * Hash(vec2(floor(along), row)) + grain);
+#else  // stripes
+  return vec2(1.0 - Even(uv.y * 2.0), 1.0);
+#endif
 }
 #endif
 
@@ -160,7 +157,7 @@ void main() {
     vec4 t = texture(uAlbedo, vUv);
     base *= vec4(t.rgb * t.rgb, t.a);
   }
-#ifdef PATTERNS
+#ifdef PATTERN
   // The face's own plane: across and up on walls, along the ground on floors and tops.
   vec3 a = abs(vPatternNormal);
   vec3 q = vPatternPos / uPatternScale;
@@ -176,11 +173,12 @@ void main() {
     float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
 #ifdef FLASH
-    // Falling off with the square of the distance over the range, facing it as the sun does.
+    // Inverse-square from a metre-wide source (half as bright a metre away), faded out to
+    // nothing at the range; faces turned to it take more, as from the sun.
     vec3 d = uFlashPos - vWorld;
     float dd = max(dot(d, d), 1e-6);
-    float fall = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
-    light += uFlashColor * (fall * fall * max(dot(n, d), 0.0) * inversesqrt(dd));
+    float window = max(1.0 - dd / (uFlashRange * uFlashRange), 0.0);
+    light += uFlashColor * (window * window / (1.0 + dd) * max(dot(n, d), 0.0) * inversesqrt(dd));
 #endif
     color *= light;
   }
@@ -193,15 +191,44 @@ void main() {
 }
 )";
 
-const std::string kPatterns = "#define PATTERNS 1\n", kFlash = "#define FLASH 1\n";
-const std::string kPatternVertex = kPatterns + kLitVertex, kPatternFragment = kPatterns + kLitFragment;
-const std::string kFlashVertex = kFlash + kLitVertex, kFlashFragment = kFlash + kLitFragment;
-const std::string kBothVertex = kPatterns + kFlash + kLitVertex, kBothFragment = kPatterns + kFlash + kLitFragment;
+// One build of the lit program: its defines ahead of the shared source.
+struct LitBuild {
+  std::string vertex, fragment;
+  LitBuild(int pattern, bool flash) {
+    std::string defines =
+        (pattern ? "#define PATTERN " + std::to_string(pattern) + "\n" : "") + (flash ? "#define FLASH 1\n" : "");
+    vertex = defines + kLitVertex;
+    fragment = defines + kLitFragment;
+  }
+};
+const LitBuild kFlashBuild(0, true), kCheckerBuild(1, false), kCheckerFlashBuild(1, true), kTilesBuild(2, false),
+    kTilesFlashBuild(2, true), kBricksBuild(3, false), kBricksFlashBuild(3, true), kPlanksBuild(4, false),
+    kPlanksFlashBuild(4, true), kStripesBuild(5, false), kStripesFlashBuild(5, true);
 
 const ShaderSource kLitShader{"lit", kLitVertex, kLitFragment};
-const ShaderSource kLitPatternShader{"lit-pattern", kPatternVertex, kPatternFragment};
-const ShaderSource kLitFlashShader{"lit-flash", kFlashVertex, kFlashFragment};
-const ShaderSource kLitPatternFlashShader{"lit-pattern-flash", kBothVertex, kBothFragment};
+const ShaderSource kLitFlashShader{"lit-flash", kFlashBuild.vertex, kFlashBuild.fragment};
+const ShaderSource kLitCheckerShader{"lit-checker", kCheckerBuild.vertex, kCheckerBuild.fragment};
+const ShaderSource kLitCheckerFlashShader{"lit-checker-flash", kCheckerFlashBuild.vertex, kCheckerFlashBuild.fragment};
+const ShaderSource kLitTilesShader{"lit-tiles", kTilesBuild.vertex, kTilesBuild.fragment};
+const ShaderSource kLitTilesFlashShader{"lit-tiles-flash", kTilesFlashBuild.vertex, kTilesFlashBuild.fragment};
+const ShaderSource kLitBricksShader{"lit-bricks", kBricksBuild.vertex, kBricksBuild.fragment};
+const ShaderSource kLitBricksFlashShader{"lit-bricks-flash", kBricksFlashBuild.vertex, kBricksFlashBuild.fragment};
+const ShaderSource kLitPlanksShader{"lit-planks", kPlanksBuild.vertex, kPlanksBuild.fragment};
+const ShaderSource kLitPlanksFlashShader{"lit-planks-flash", kPlanksFlashBuild.vertex, kPlanksFlashBuild.fragment};
+const ShaderSource kLitStripesShader{"lit-stripes", kStripesBuild.vertex, kStripesBuild.fragment};
+const ShaderSource kLitStripesFlashShader{"lit-stripes-flash", kStripesFlashBuild.vertex, kStripesFlashBuild.fragment};
+
+// By pattern (engine::Pattern's order), plain and lit by a flash.
+constexpr const ShaderSource* kLitBuilds[][2] = {{&kLitShader, &kLitFlashShader},
+                                                 {&kLitCheckerShader, &kLitCheckerFlashShader},
+                                                 {&kLitTilesShader, &kLitTilesFlashShader},
+                                                 {&kLitBricksShader, &kLitBricksFlashShader},
+                                                 {&kLitPlanksShader, &kLitPlanksFlashShader},
+                                                 {&kLitStripesShader, &kLitStripesFlashShader}};
+
+const ShaderSource& LitShader(Pattern pattern, bool flash) {
+  return *kLitBuilds[static_cast<std::size_t>(pattern)][flash ? 1 : 0];
+}
 
 const ShaderSource kDepthShader{"depth", R"(
 layout(location = 0) in vec3 aPosition;
@@ -305,8 +332,10 @@ void main() {
 
 std::span<const ShaderSource* const> AllShaders() {
   static const ShaderSource* const all[] = {
-      &kLitShader,   &kLitPatternShader, &kLitFlashShader, &kLitPatternFlashShader,
-      &kDepthShader, &kEffectShader,     &kSkyShader,      &kCueShader};
+      &kLitShader,       &kLitFlashShader,       &kLitCheckerShader, &kLitCheckerFlashShader,
+      &kLitTilesShader,  &kLitTilesFlashShader,  &kLitBricksShader,  &kLitBricksFlashShader,
+      &kLitPlanksShader, &kLitPlanksFlashShader, &kLitStripesShader, &kLitStripesFlashShader,
+      &kDepthShader,     &kEffectShader,         &kSkyShader,        &kCueShader};
   return all;
 }
 

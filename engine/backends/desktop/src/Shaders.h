@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Rendering.h"
+
 namespace engine::desktop {
 
 enum class GlslDialect { Core330, Es300 };
@@ -19,14 +21,13 @@ struct ShaderSource {
 };
 
 // The renderer's programs.
-extern const ShaderSource kLitShader;              // primitives: sun, sky and ground ambient, shadows, fog
-extern const ShaderSource kLitPatternShader;       // the same with the procedural patterns
-extern const ShaderSource kLitFlashShader;         // the same lit by a flash as well
-extern const ShaderSource kLitPatternFlashShader;  // patterns and a flash's light
-extern const ShaderSource kDepthShader;            // shadow map pass
-extern const ShaderSource kEffectShader;           // lines, particles, flashes, trails: vertex colours and shapes
-extern const ShaderSource kSkyShader;              // full-screen gradient by elevation above the horizon
-extern const ShaderSource kCueShader;              // full-screen slow-motion tint and vignette
+extern const ShaderSource kLitShader;  // primitives: sun, sky and ground ambient, shadows, fog
+// The lit program with a pattern and, while a flash goes off, its light (Pattern::None: plain).
+const ShaderSource& LitShader(Pattern pattern, bool flash);
+extern const ShaderSource kDepthShader;   // shadow map pass
+extern const ShaderSource kEffectShader;  // lines, particles, flashes, trails: vertex colours and shapes
+extern const ShaderSource kSkyShader;     // full-screen gradient by elevation above the horizon
+extern const ShaderSource kCueShader;     // full-screen slow-motion tint and vignette
 
 // Every program above. The tests validate each in both dialects offline (glslangValidator), so
 // a shader that only a phone or a browser would refuse fails on the desktop too; a new program

@@ -180,7 +180,7 @@ class Flash : public Component {
   // The glow's colour.
   Color color{1, 0.78f, 0.4f, 1};
   float lightRange = 5;      // metres the flash lights around it; 0: no light
-  float lightIntensity = 4;  // its light at the centre, in units of the sun's
+  float lightIntensity = 4;  // its light at the centre in units of the sun's, half of it a metre away
   double startedAt = -1;     // game time when it last went off
   void OnEnable() override;
   // Goes off again now.
