@@ -15,6 +15,7 @@
 #include "Modules/Core/RuntimeSettings.h"
 #include "Modules/Core/SettingsReader.h"
 #include "engine/Engine.h"
+#include "engine/HostPage.h"
 #include "engine/Log.h"
 
 namespace tarsa {
@@ -57,6 +58,14 @@ void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resourc
   if (!assets.Localization) assets.Localization = Localization::Load(resources, "TarsaSDK/Localization");
 }
 
+PlatformType Bootstrap::HostedPlatform(engine::Engine& engine) {
+  const std::string named = engine.GetService<engine::HostPage>().Ask("platform");
+  if (named.empty()) return PlatformType::Android_Generic;
+  if (auto platform = TryParse<PlatformType>(named)) return *platform;
+  throw engine::DataError("the hosting page names the platform '" + named +
+                          "', which is not a PlatformType (for example Web_TarsaGames or Web_VKontakte)");
+}
+
 void Bootstrap::Initialize() {
   engine::Engine& engine = engine::Engine::Current();
   engine::Resources& resources = engine.Resources();
@@ -83,11 +92,15 @@ void Bootstrap::Initialize() {
     if (!assets) throw engine::DataError("'TarsaSDK/BootstrapSettings' names no RuntimeAssets record");
     CompleteAssets(*assets, resources);
 
-    IPlatformMapping& mapping = bootstrapSettings->GetPlatformMapping(PlatformType::Android_Generic);
-    mapping.OverrideAds(ConvertByName<AdsProvider>(bootstrapSettings->AndroidAdsProvider).value());
-    mapping.OverridePayments(ConvertByName<PaymentsProvider>(bootstrapSettings->AndroidPaymentsProvider).value());
-    mapping.OverrideEventsReporter(
-        ConvertByName<EventsReporterProvider>(bootstrapSettings->AndroidEventsReporterProvider).value());
+    const PlatformType platform = HostedPlatform(engine);
+    IPlatformMapping& mapping = bootstrapSettings->GetPlatformMapping(platform);
+    // The per-OS providers of the bootstrap settings are the Android build's.
+    if (platform == PlatformType::Android_Generic) {
+      mapping.OverrideAds(ConvertByName<AdsProvider>(bootstrapSettings->AndroidAdsProvider).value());
+      mapping.OverridePayments(ConvertByName<PaymentsProvider>(bootstrapSettings->AndroidPaymentsProvider).value());
+      mapping.OverrideEventsReporter(
+          ConvertByName<EventsReporterProvider>(bootstrapSettings->AndroidEventsReporterProvider).value());
+    }
 
     auto factory = std::make_shared<BootstrapFactory>(mapping, assets, runtimeSettings, resources);
     TarsaSDK::Initialize(factory, &mapping);

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "Interfaces/Platform/PlatformType.h"
+
 namespace engine {
 class Engine;
 class Resources;
@@ -23,7 +25,11 @@ class Bootstrap {
  public:
   // Registers Initialize as an engine start-up hook (idempotent).
   static void Install();
-  // Loads the settings, fixes the Android mapping and builds the SDK. A missing or malformed
+  // The platform whose mapping start-up takes: the one the hosting web page names (the
+  // browser build), Android_Generic where no page names one. A name that is no PlatformType
+  // is a DataError naming it.
+  static PlatformType HostedPlatform(engine::Engine& engine);
+  // Loads the settings, fixes the platform's mapping and builds the SDK. A missing or malformed
   // settings record stops it with one error naming the record; the SDK then stays
   // uninitialised and its accessors say so.
   static void Initialize();

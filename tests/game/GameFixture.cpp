@@ -13,6 +13,7 @@
 #include "Modules/Core/RuntimeAssets.h"
 #include "Modules/Core/RuntimeSettings.h"
 #include "_Scripts/Quest.h"
+#include "engine/HostPage.h"
 #include "engine/Ui.h"
 #include "ragdoll/CharacterController.h"
 #include "ragdoll/UserControl.h"
@@ -128,7 +129,8 @@ const std::vector<LevelEntry>& Levels() {
     engine::Json all = engine::ReadJsonFile(file);
     int number = 0;
     for (const engine::Json& level : all.at("levels"))
-      out.push_back({++number, level.at("scene").get<std::string>(), level.at("needs").get<std::vector<std::string>>()});
+      out.push_back(
+          {++number, level.at("scene").get<std::string>(), level.at("needs").get<std::vector<std::string>>()});
     return out;
   }();
   return levels;
@@ -176,8 +178,10 @@ engine::Engine& GameTest::Open(const std::string& scene, engine::DeviceKind devi
   engine::HeadlessDef def;
   def.device = device;
   backend = std::make_unique<engine::HeadlessBackend>(def);
-  engine = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), editorMode, ""});
+  engine =
+      std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), editorMode, ""});
   engine->SetBackend(backend.get());
+  if (!hostedPlatform.empty()) engine->GetService<engine::HostPage>().SetAnswer("platform", hostedPlatform);
   engine->LoadSceneNow(scene);
   if (!tarsa::TarsaSDK::IsInitialized()) throw std::runtime_error("the SDK did not start");
   return *engine;

@@ -77,6 +77,8 @@ class GameTest : public ::testing::Test {
 
   std::filesystem::path dataDir;
   bool editorMode = false;  // the next Open runs in development mode (the SDK's simulated popups)
+  // The platform a hosting web page names to the next Open's start-up ("": no page).
+  std::string hostedPlatform;
   engine::LogCapture log;
   std::unique_ptr<engine::HeadlessBackend> backend;  // declared first: outlives the engine
   std::unique_ptr<engine::Engine> engine;

@@ -25,6 +25,8 @@
 #include "Modules/Engine/EngineRemoteStreaming.h"
 #include "Modules/Engine/EngineTimeScale.h"
 #include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
+#include "Modules/Web/WebPageAds.h"
+#include "Modules/Web/WebPlatform.h"
 
 namespace tarsa {
 
@@ -36,9 +38,15 @@ void BootstrapFactory::SetupModules(const IPlatformMapping& mapping) {
 
   audioFactory = [=] { return std::make_shared<EngineAudio>(bus()); };
 
-  if (mapping.AdsProvider() == AdsProvider::Appodeal)
+  const AdsProvider ads = mapping.AdsProvider();
+  if (ads == AdsProvider::Appodeal)
     adsFactory = [=, &c]() -> std::shared_ptr<IAds> {
       return AppodealAds::Create(bus(), dispatcher(), c.Resolve<IRewardsTemplate>(), settings());
+    };
+  else if (ads == AdsProvider::TarsaGames || ads == AdsProvider::VKontakte)
+    // Web portals: the hosting page shows the advertisements.
+    adsFactory = [=, &c]() -> std::shared_ptr<IAds> {
+      return WebPageAds::Create(bus(), dispatcher(), c.Resolve<IRewardsTemplate>(), settings());
     };
   else
     adsFactory = [=]() -> std::shared_ptr<IAds> { return std::make_shared<DecoyAds>(bus()); };
@@ -62,7 +70,16 @@ void BootstrapFactory::SetupModules(const IPlatformMapping& mapping) {
     return language;
   };
 
-  platformFactory = [] { return std::make_shared<DecoyPlatform>(); };
+  switch (mapping.PlatformProvider()) {
+    case PlatformProvider::Web_TarsaGames:
+      platformFactory = [] { return std::make_shared<WebPlatform>(PlatformType::Web_TarsaGames); };
+      break;
+    case PlatformProvider::Web_VKontakte:
+      platformFactory = [] { return std::make_shared<WebPlatform>(PlatformType::Web_VKontakte); };
+      break;
+    default:
+      platformFactory = [] { return std::make_shared<DecoyPlatform>(); };
+  }
   playerFactory = [=] { return std::make_shared<DecoyPlayer>(bus()); };
   socialsFactory = [=, &c]() -> std::shared_ptr<ISocials> { return DecoySocials::Create(bus(), c.Resolve<IPrefs>()); };
   paymentsFactory = [=] { return std::make_shared<DecoyPayments>(bus()); };

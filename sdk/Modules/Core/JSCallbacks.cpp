@@ -1,6 +1,7 @@
 #include "Modules/Core/JSCallbacks.h"
 
 #include <engine/Engine.h>
+#include <engine/Registry.h>
 
 #include <stdexcept>
 
@@ -10,7 +11,24 @@
 
 namespace tarsa {
 
+void JSCallbacks::Register(engine::ComponentRegistry& registry) {
+  registry.Register<JSCallbacks>("JSCallbacks")
+      .Method("OnWebDocumentPause", &JSCallbacks::OnWebDocumentPause)
+      .Method("OnExternalPause", &JSCallbacks::OnExternalPause)
+      .Method("OnInterstitialEvent", &JSCallbacks::OnInterstitialEvent)
+      .Method("OnRewardedEvent", &JSCallbacks::OnRewardedEvent)
+      .Method("OnResolveProducts", &JSCallbacks::OnResolveProducts)
+      .Method("OnResolvePurchases", &JSCallbacks::OnResolvePurchases)
+      .Method("OnPurchaseEvent", &JSCallbacks::OnPurchaseEvent)
+      .Method("OnResolveSaves", &JSCallbacks::OnResolveSaves)
+      .Method("OnWriteSaves", &JSCallbacks::OnWriteSaves)
+      .Method("OnResolveScoreTable", &JSCallbacks::OnResolveScoreTable)
+      .Method("OnScoreTableError", &JSCallbacks::OnScoreTableError);
+}
+
 JSCallbacks& JSCallbacks::Create(engine::Engine& engine, std::shared_ptr<IEventAggregator> bus) {
+  // The page reaches the component by named message, which goes through the registry.
+  Register(engine::ComponentRegistry::Instance());
   engine::GameObject* object = engine.CreateObject("JSCallbacks");
   object->SetSurvivesSceneChange(true);
   JSCallbacks& callbacks = object->AddComponent<JSCallbacks>();

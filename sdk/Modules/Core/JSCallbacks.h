@@ -27,8 +27,9 @@
 #include "CoreInterfaces/IEventAggregator.h"
 
 namespace engine {
+class ComponentRegistry;
 class Engine;
-}
+}  // namespace engine
 
 namespace tarsa {
 
@@ -40,6 +41,8 @@ class JSCallbacks final : public engine::Component {
   // Creates the object "JSCallbacks" in `engine`, marks it to survive scene changes and
   // attaches an initialised component.
   static JSCallbacks& Create(engine::Engine& engine, std::shared_ptr<IEventAggregator> eventAggregator);
+  // Registers the type and its operations, which named messages call (Create does it).
+  static void Register(engine::ComponentRegistry& registry);
 
   // Gives the component the bus; must run before the page's first call.
   void Initialize(std::shared_ptr<IEventAggregator> eventAggregator);

@@ -18,7 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -118,6 +120,15 @@ class Engine {
   GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation = {});
   // What a handle points to, or null when dead.
   void* Lookup(Handle h) const { return handles_.Lookup(h); }
+
+  // [SECTION] Named messages: how a hosting web page (and an input script) reaches a component
+  // Calls the registered operation `operation` of the first component on the object
+  // `objectName` whose type has it, with `value` as its one text argument (none: nullopt),
+  // at once. Throws std::invalid_argument naming what is missing when there is no such object
+  // or no component of it has the operation, and lets the operation's own failure through
+  // unchanged: the sender reports it, the loop goes on.
+  void SendMessage(std::string_view objectName, const std::string& operation,
+                   const std::optional<std::string>& value = std::nullopt);
 
   // [SECTION] Scenes
   // Replaces every object not marked to survive, at the end of the frame.
@@ -294,7 +305,7 @@ class Engine {
   HandleTable handles_;
   std::vector<GameObject*> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<GameObject>> owned_;
-  std::vector<Component*> components_;    // creation order; null once destroyed
+  std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextOrder_ = 1;

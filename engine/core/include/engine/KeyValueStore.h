@@ -1,5 +1,6 @@
-// The persistent key/value store: text and integer entries, kept in SQLite in the data folder.
-// Changes stay in memory until flushed. The engine flushes within 1 s of real time after a
+// The persistent key/value store: text and integer entries, kept in SQLite in the data folder
+// (in the browser build: in the browser's IndexedDB, see StoreFile). Changes stay in memory
+// until flushed. The engine flushes within 1 s of real time after a
 // change, on suspend or focus loss, and at shutdown; Flush() does it at once. Each flush is one
 // SQLite transaction, so a crash or kill at any moment loses at most the unflushed changes and
 // never leaves a half-written store.
@@ -18,9 +19,12 @@
 #include <string>
 #include <variant>
 
-struct sqlite3;
-
 namespace engine {
+
+// One stored value: a text or an integer.
+using StoreValue = std::variant<std::string, std::int64_t>;
+// Where the entries persist (SQLite file, browser storage); engine/core/src/StoreFile.h.
+class StoreFile;
 
 class StoreError : public std::runtime_error {
  public:
@@ -85,11 +89,9 @@ class KeyValueStore {
   const std::string& Path() const { return path_; }
 
  private:
-  using Value = std::variant<std::string, std::int64_t>;
-  void Prepare();  // journal mode, table, entries: everything opening does with the file
-  void Load();
+  using Value = StoreValue;
 
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<StoreFile> file_;  // null in memory
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   // key -> new value, or nullopt for a deletion

@@ -85,7 +85,39 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 }  // namespace detail
+
+// The argument of operation `operation` as an A, from scene data or a named message (whose
+// argument is always a text): a text, a boolean or a number in A's range, also written as a text
+// ("3", "true"); std::optional<A> takes none as well. Anything else is a DataError naming the
+// operation and the value.
+template <class A>
+A OperationArgument(const std::string& operation, const Json& arg) {
+  if constexpr (detail::IsOptional<A>::value) {
+    if (arg.is_null()) return std::nullopt;
+    return OperationArgument<typename A::value_type>(operation, arg);
+  } else {
+    if (arg.is_null()) throw DataError("operation '" + operation + "' needs an argument");
+    if constexpr (std::is_same_v<A, std::string>) {
+      if (arg.is_string()) return arg.get<std::string>();
+      throw DataError("operation '" + operation + "' takes a text, got " + arg.dump());
+    } else if constexpr (std::is_same_v<A, bool>) {
+      if (arg.is_boolean()) return arg.get<bool>();
+      if (arg == "true" || arg == "false") return arg == "true";
+      throw DataError("operation '" + operation + "' takes true or false, got " + arg.dump());
+    } else if constexpr (std::is_arithmetic_v<A>) {
+      const Json number = arg.is_string() ? Json::parse(arg.get<std::string>(), nullptr, false) : arg;
+      if (std::optional<A> n = NumberAs<A>(number)) return *n;
+      throw DataError("operation '" + operation + "' takes a number in range, got " + arg.dump());
+    } else {
+      return arg.get<A>();
+    }
+  }
+}
 
 // Everything the registry knows of one component type.
 struct ComponentType {
@@ -141,14 +173,13 @@ class ComponentRegistry {
       type_.methods[name] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
       return *this;
     }
-    // An operation with one argument; a call without one is a DataError.
+    // An operation with one argument (see OperationArgument for what it accepts).
     template <class C, class A>
     Builder& Method(const std::string& name, void (C::*fn)(A)) {
       static_assert(std::is_base_of_v<C, T>);
       using Arg = std::remove_cvref_t<A>;
       type_.methods[name] = [fn, name](Component& c, const Json& arg) {
-        if (arg.is_null()) throw DataError("operation '" + name + "' needs an argument");
-        (static_cast<T&>(c).*fn)(arg.get<Arg>());
+        (static_cast<T&>(c).*fn)(OperationArgument<Arg>(name, arg));
       };
       return *this;
     }
