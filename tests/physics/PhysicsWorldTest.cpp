@@ -1,8 +1,10 @@
 // The dynamics world: contacts as begin/stay/end, swept collision of fast bodies, bodies that
 // follow or write transforms, filtering, ray and sphere casts, and joints.
 #include <cmath>
+#include <stdexcept>
 
 #include "PhysicsFixture.h"
+#include "engine/Log.h"
 
 namespace physicstest {
 namespace {
@@ -41,6 +43,30 @@ TEST_F(PhysicsFixture, ContactsBeginOncePerPairStayEachStepAndEndOnce) {
   EXPECT_EQ(logA.Count('S'), stays + 5);  // no stay after the end
   EXPECT_EQ(floorLog.Count('E', "BallB"), 0);
   EXPECT_EQ(floorLog.Count('B', "BallA"), 1);
+}
+
+// A contact callback that throws on its begin, to show one failure stays with its component.
+class ThrowingContact : public engine::Component {
+ public:
+  void OnContactBegin(const engine::Contact&) override { throw std::runtime_error("the begin handler broke"); }
+};
+
+TEST_F(PhysicsFixture, AThrowingContactCallbackIsLoggedAndEveryOtherCallbackAndTheFrameGoOn) {
+  engine::LogCapture log;
+  auto* floor = StaticBox("Floor", {0, 0, 0}, {4, 1, 4});
+  floor->AddComponent<ThrowingContact>();
+  auto& floorLog = floor->AddComponent<ContactLog>();  // after the thrower, on the same object
+  auto* ball = Ball("Ball", {0, 0.76f, 0}, 0.25f);
+  auto& ballLog = ball->AddComponent<ContactLog>();
+  Steps(10);
+  EXPECT_EQ(floorLog.Count('B', "Ball"), 1) << "the thrower's neighbour lost its begin";
+  EXPECT_EQ(ballLog.Count('B', "Floor"), 1) << "the other side lost its begin";
+  EXPECT_EQ(ballLog.Count('S', "Floor"), floorLog.Count('S', "Ball"));
+  EXPECT_EQ(eng->Time().frameCount, 10) << "the frame did not go on";
+  bool logged = false;
+  for (const std::string& t : log.Texts())
+    logged |= t.find("OnContactBegin") != std::string::npos && t.find("the begin handler broke") != std::string::npos;
+  EXPECT_TRUE(logged) << "the failure was not logged with its callback";
 }
 
 TEST_F(PhysicsFixture, DeactivatedBodyEndsItsContactsAndDestroyedBodyLeavesTheWorld) {

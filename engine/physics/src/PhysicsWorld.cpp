@@ -147,23 +147,26 @@ struct GroupFilter : btOverlapFilterCallback {
 
 enum class ContactKind { Begin, Stay, End };
 
-void Deliver(GameObject* self, const Contact& contact, ContactKind kind) {
+// One contact callback for every active component of `self`, each through the engine's guard:
+// a component that throws is logged and the others, the other body's side and the rest of the
+// frame go on. `targets` is scratch space reused from event to event.
+void Deliver(Engine& engine, GameObject* self, const Contact& contact, ContactKind kind,
+             std::vector<Component*>& targets) {
   if (!self || self->Destroyed()) return;
   // A callback may add components; walk a snapshot.
-  std::vector<Component*> targets;
-  targets.reserve(self->Components().size());
+  targets.clear();
   for (auto& c : self->Components()) targets.push_back(c.get());
   for (Component* c : targets) {
     if (c->Destroyed() || !c->IsActiveAndEnabled()) continue;
     switch (kind) {
       case ContactKind::Begin:
-        c->OnContactBegin(contact);
+        engine.Guarded(*c, "OnContactBegin", [&] { c->OnContactBegin(contact); });
         break;
       case ContactKind::Stay:
-        c->OnContactStay(contact);
+        engine.Guarded(*c, "OnContactStay", [&] { c->OnContactStay(contact); });
         break;
       case ContactKind::End:
-        c->OnContactEnd(contact);
+        engine.Guarded(*c, "OnContactEnd", [&] { c->OnContactEnd(contact); });
         break;
     }
   }
@@ -187,6 +190,14 @@ struct PhysicsWorld::Impl {
   std::vector<GameObject*> dirty;
   std::vector<JointRecord> joints;
   std::vector<TouchPair> touching;  // sorted; as of the end of the last step
+  // The contact events of the last step, collected once the step is over and then delivered;
+  // kept between steps so that delivering allocates nothing in a steady scene.
+  struct ContactEvent {
+    ContactKind kind;
+    TouchPair touch;
+  };
+  std::vector<ContactEvent> events;
+  std::vector<Component*> deliveryTargets;
   std::uint64_t nextSerial = 1;
   JointId nextJoint = 1;
   std::uint32_t nextGroup = 1;
@@ -519,13 +530,11 @@ struct PhysicsWorld::Impl {
     return unique;
   }
 
+  // After the step: compares what touches now with what touched before and delivers the
+  // begins, stays and ends, both sides of each pair, in pair order.
   void ReportContacts() {
     std::vector<TouchPair> now = CollectTouching();
-    struct Event {
-      ContactKind kind;
-      TouchPair touch;
-    };
-    std::vector<Event> events;
+    events.clear();
     std::size_t i = 0, j = 0;
     while (i < touching.size() || j < now.size()) {
       if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
@@ -538,10 +547,10 @@ struct PhysicsWorld::Impl {
       }
     }
     touching = std::move(now);
-    for (const Event& e : events) {
+    for (const ContactEvent& e : events) {
       const TouchPair& t = e.touch;
-      Deliver(t.objectA, Contact{t.objectB, t.point, t.normal}, e.kind);
-      Deliver(t.objectB, Contact{t.objectA, t.point, -t.normal}, e.kind);
+      Deliver(engine, t.objectA, Contact{t.objectB, t.point, t.normal}, e.kind, deliveryTargets);
+      Deliver(engine, t.objectB, Contact{t.objectA, t.point, -t.normal}, e.kind, deliveryTargets);
     }
   }
 };
