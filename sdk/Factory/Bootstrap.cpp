@@ -58,6 +58,26 @@ void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resourc
   if (!assets.Localization) assets.Localization = Localization::Load(resources, "TarsaSDK/Localization");
 }
 
+namespace {
+
+// The value of `To` named like `from`, the setting `setting` of BootstrapSettings.
+template <NamedEnum To, NamedEnum From>
+To SameNamed(From from, const char* setting, const char* toName) {
+  if (auto to = ConvertByName<To>(from)) return *to;
+  throw engine::DataError(std::string("TarsaSDK/BootstrapSettings: ") + setting + " is " + ToString(from) +
+                          ", which names no " + toName + " value; choose a provider both enumerations name");
+}
+
+}  // namespace
+
+void Bootstrap::ApplyAndroidProviders(const BootstrapSettings& settings, IPlatformMapping& mapping) {
+  mapping.OverrideAds(SameNamed<AdsProvider>(settings.AndroidAdsProvider, "AndroidAdsProvider", "AdsProvider"));
+  mapping.OverridePayments(
+      SameNamed<PaymentsProvider>(settings.AndroidPaymentsProvider, "AndroidPaymentsProvider", "PaymentsProvider"));
+  mapping.OverrideEventsReporter(SameNamed<EventsReporterProvider>(
+      settings.AndroidEventsReporterProvider, "AndroidEventsReporterProvider", "EventsReporterProvider"));
+}
+
 PlatformType Bootstrap::HostedPlatform(engine::Engine& engine) {
   const std::string named = engine.GetService<engine::HostPage>().Ask("platform");
   if (named.empty()) return PlatformType::Android_Generic;
@@ -95,12 +115,7 @@ void Bootstrap::Initialize() {
     const PlatformType platform = HostedPlatform(engine);
     IPlatformMapping& mapping = bootstrapSettings->GetPlatformMapping(platform);
     // The per-OS providers of the bootstrap settings are the Android build's.
-    if (platform == PlatformType::Android_Generic) {
-      mapping.OverrideAds(ConvertByName<AdsProvider>(bootstrapSettings->AndroidAdsProvider).value());
-      mapping.OverridePayments(ConvertByName<PaymentsProvider>(bootstrapSettings->AndroidPaymentsProvider).value());
-      mapping.OverrideEventsReporter(
-          ConvertByName<EventsReporterProvider>(bootstrapSettings->AndroidEventsReporterProvider).value());
-    }
+    if (platform == PlatformType::Android_Generic) ApplyAndroidProviders(*bootstrapSettings, mapping);
 
     auto factory = std::make_shared<BootstrapFactory>(mapping, assets, runtimeSettings, resources);
     TarsaSDK::Initialize(factory, &mapping);

@@ -18,6 +18,8 @@ class Resources;
 
 namespace tarsa {
 
+struct BootstrapSettings;
+class IPlatformMapping;
 class RuntimeAssets;
 struct RuntimeSettings;
 
@@ -36,6 +38,10 @@ class Bootstrap {
   // Why the last Initialize stopped ("" when it built the SDK), for the game to show. An
   // unreadable local keys file does not stop it: the file is left out with one warning.
   static const std::string& StartupFailure();
+  // Overrides the mapping's ads, payments and events-reporter providers with the Android
+  // choices of `settings` (by value name). A choice the general enumeration has no value of
+  // the same name for is a DataError naming the setting.
+  static void ApplyAndroidProviders(const BootstrapSettings& settings, IPlatformMapping& mapping);
   // Puts the SDK's own default templates and the localization table into the assets record.
   static void CompleteAssets(RuntimeAssets& assets, engine::Resources& resources);
   // Reads the application keys (RuntimeSettings::ApplicationKeys) from the local keys file and

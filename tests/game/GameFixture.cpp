@@ -95,10 +95,7 @@ void InitializeWithPlatform(engine::Engine& engine, tarsa::PlatformType type) {
       std::make_shared<tarsa::RuntimeSettings>(tarsa::RuntimeSettings::FromJson(runtime->data, runtime->file));
   tarsa::Bootstrap::CompleteAssets(*settings->RuntimeAssets, resources);
   tarsa::IPlatformMapping& mapping = settings->GetPlatformMapping(tarsa::PlatformType::Android_Generic);
-  mapping.OverrideAds(tarsa::ConvertByName<tarsa::AdsProvider>(settings->AndroidAdsProvider).value());
-  mapping.OverridePayments(tarsa::ConvertByName<tarsa::PaymentsProvider>(settings->AndroidPaymentsProvider).value());
-  mapping.OverrideEventsReporter(
-      tarsa::ConvertByName<tarsa::EventsReporterProvider>(settings->AndroidEventsReporterProvider).value());
+  tarsa::Bootstrap::ApplyAndroidProviders(*settings, mapping);
   auto inner = std::make_shared<tarsa::BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, resources);
   tarsa::TarsaSDK::Initialize(std::make_shared<PlatformFactory>(inner, type), &mapping);
 }

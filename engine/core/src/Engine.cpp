@@ -20,7 +20,9 @@ std::vector<std::function<void(Engine&)>>& StartupHooks() {
 }  // namespace
 
 Engine& Engine::Current() {
-  if (!g_current) throw std::logic_error("no engine is running");
+  if (!g_current)
+    throw std::logic_error(
+        "no engine is running: create an engine::Engine first (Engine::CurrentOrNull asks without throwing)");
   return *g_current;
 }
 Engine* Engine::CurrentOrNull() { return g_current; }
@@ -40,7 +42,9 @@ void Engine::ReportFailure(Component& c, const char* callback, const char* what)
 }
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_nextSerial++) {
-  if (g_current) throw std::logic_error("an engine is already running");
+  if (g_current)
+    throw std::logic_error(
+        "an engine is already running: one engine at a time; destroy the running one before creating another");
   g_current = this;
   RegisterCoreComponents();
   app_.isEditor = config_.editor;
@@ -49,8 +53,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), serial_(g_next
   // Absolute from the start: files in it are fetched as file URLs, which have no relative form.
   std::error_code ec;
   std::filesystem::path streaming = std::filesystem::absolute(std::filesystem::path(config_.assetsPath), ec);
-  app_.streamingAssetsPath = ec ? config_.assetsPath + "/StreamingAssets"
-                                : (streaming / "StreamingAssets").lexically_normal().string();
+  app_.streamingAssetsPath =
+      ec ? config_.assetsPath + "/StreamingAssets" : (streaming / "StreamingAssets").lexically_normal().string();
   app_.dataPath = config_.dataPath;
   store_ =
       config_.dataPath.empty() ? std::make_unique<KeyValueStore>() : std::make_unique<KeyValueStore>(config_.dataPath);

@@ -12,8 +12,10 @@
 #include "Factory/Bootstrap.h"
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
 #include "Factory/BootstrapFactory/TemplateRegistry.h"
+#include "Interfaces/Platform/IPlatform.h"
 #include "Master/TarsaSDK.h"
 #include "Modules/Core/BuildPipeline/BootstrapSettings.h"
+#include "Modules/Core/BuildPipeline/PlatformMapping.h"
 #include "Modules/Core/EventAggregator.h"
 #include "Modules/Core/MasterEvents.h"
 #include "Modules/Core/PauseTemplate/DefaultPauseTemplate.h"
@@ -22,7 +24,9 @@
 #include "Modules/Decoy/DecoyAds.h"
 #include "Modules/Decoy/DecoyPayments.h"
 #include "Modules/Shared/Ads/Appodeal/AppodealAds.h"
+#include "Modules/Web/WebPageAds.h"
 #include "engine/Engine.h"
+#include "engine/HostPage.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -144,6 +148,50 @@ TEST_F(StartupTest, TheAndroidOverridesChooseTheProviders) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "TarsaSDK: Payments by RuStore."), lines.end());
   EXPECT_NE(std::dynamic_pointer_cast<DecoyAds>(TarsaSDK::Ads()), nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<DecoyPayments>(TarsaSDK::Payments()), nullptr) << "payments are always the decoy";
+}
+
+struct HostedCase {
+  const char* name;
+  const char* pageNames;  // "" when no page names a platform
+  PlatformType platform;  // what the platform module reports
+  bool pageShowsAds;      // WebPageAds, else the Android provider
+};
+
+class HostedPlatform : public StartupTest, public ::testing::WithParamInterface<HostedCase> {};
+
+// The Android overrides are the Android build's: on a web page they leave the profile's choice.
+TEST_P(HostedPlatform, ThePlatformThePageNamesChoosesTheProfile) {
+  Patch("BootstrapSettings", {{"AndroidAdsProvider", "Appodeal"}});
+  Bootstrap::Install();
+  Start(false);
+  if (*GetParam().pageNames) engine->GetService<engine::HostPage>().SetAnswer("platform", GetParam().pageNames);
+  engine->RunStartupHooks();
+  ASSERT_TRUE(TarsaSDK::IsInitialized()) << Bootstrap::StartupFailure();
+  EXPECT_EQ(TarsaSDK::Platform()->Current(), GetParam().platform);
+  EXPECT_EQ(std::dynamic_pointer_cast<WebPageAds>(TarsaSDK::Ads()) != nullptr, GetParam().pageShowsAds);
+  EXPECT_EQ(std::dynamic_pointer_cast<AppodealAds>(TarsaSDK::Ads()) != nullptr, !GetParam().pageShowsAds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostedPlatform,
+                         ::testing::Values(HostedCase{"NoPage", "", PlatformType::Unknown, false},
+                                           HostedCase{"Android", "Android_Generic", PlatformType::Unknown, false},
+                                           HostedCase{"TarsaGames", "Web_TarsaGames", PlatformType::Web_TarsaGames,
+                                                      true},
+                                           HostedCase{"VKontakte", "Web_VKontakte", PlatformType::Web_VKontakte, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BootstrapMisuse, AnAndroidProviderWithNoValueOfItsNameIsNamed) {
+  BootstrapSettings settings;
+  settings.AndroidAdsProvider = static_cast<AndroidAdsProvider>(77);
+  PlatformMapping mapping;
+  try {
+    Bootstrap::ApplyAndroidProviders(settings, mapping);
+    FAIL() << "the unknown provider was accepted";
+  } catch (const engine::DataError& e) {
+    EXPECT_STREQ(e.what(),
+                 "TarsaSDK/BootstrapSettings: AndroidAdsProvider is 77, which names no AdsProvider value; choose a "
+                 "provider both enumerations name");
+  }
 }
 
 TEST_F(StartupTest, ASecondInitializeFailsAndTheFirstStays) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -203,10 +204,15 @@ class ComponentRegistry {
     type.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
     return Builder<T>(type);
   }
-  // Registers the fields and operations of a base class for a derived registered type.
+  // Adds fields and operations to the type registered as `name` (a base class's, for
+  // example). Throws std::invalid_argument when no type has that name yet.
   template <class T>
   Builder<T> Extend(const std::string& name) {
-    return Builder<T>(*types_.at(name));
+    auto it = types_.find(name);
+    if (it == types_.end())
+      throw std::invalid_argument("ComponentRegistry::Extend: no component type '" + name +
+                                  "' is registered; call Register<T>(\"" + name + "\") first");
+    return Builder<T>(*it->second);
   }
 
  private:
