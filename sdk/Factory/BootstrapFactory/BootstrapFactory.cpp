@@ -2,6 +2,7 @@
 
 #include "CoreInterfaces/Errors.h"
 #include "CoreInterfaces/IEventAggregator.h"
+#include "Factory/BootstrapFactory/CreationSteps.h"
 #include "Factory/BootstrapFactory/TemplateRegistry.h"
 #include "Master/Modules.h"
 #include "Modules/Common/AnalyticsFacade.h"
@@ -40,6 +41,9 @@ BootstrapFactory::BootstrapFactory(IPlatformMapping& platformMapping, std::share
     : dependencyContainer(std::make_shared<DependencyContainer>()), resources(resources) {
   dependencyContainer->Register<RuntimeAssets>(std::move(runtimeAssets));
   dependencyContainer->Register<RuntimeSettings>(std::move(runtimeSettings));
+  // The creation functions below resolve their collaborators when they run: the facade's order
+  // must register each before it is needed.
+  CheckCreationOrder(FacadeCreationSteps());
   SetupCore(platformMapping);
   SetupModules(platformMapping);
 }
