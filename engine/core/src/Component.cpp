@@ -20,17 +20,7 @@ const std::string& Component::TypeName() const {
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && object_->ActiveInHierarchy(); }
 
-void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (destroyed_ || !object_->live_ || !object_->ActiveInHierarchy()) return;
-  Engine& e = GetEngine();
-  if (!awoken_) {
-    e.Awaken(*this);  // Awake then OnEnable
-    return;
-  }
-  e.EnableCallbacks(*this, enabled);
-}
+void Component::SetEnabled(bool enabled) { GetEngine().SetEnabled(*this, enabled); }
 
 SequenceHandle Component::StartSequence(Routine routine) {
   return GetEngine().Sequences().Start(std::move(routine), id_);

@@ -75,53 +75,10 @@ Engine::~Engine() {
 // [SECTION] Objects
 
 GameObject* Engine::CreateObject(std::string name) {
-  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
-  GameObject* o = owned.get();
-  Register(o);
-  owned_.push_back(std::move(owned));
-  return o;
-}
-
-void Engine::Register(GameObject* o) {
-  o->id_ = handles_.Issue(o);
-  o->live_ = true;
-  objects_.push_back(o);
-}
-
-void Engine::Register(Component* c) {
-  c->id_ = handles_.Issue(c);
-  GameObject* o = c->object_;
-  if (!o->live_) return;  // staged: the loader puts it in the lists
-  AddToLists(c);
-  if (o->ActiveInHierarchy() && !o->destroyed_) Awaken(*c);
-}
-
-void Engine::AddToLists(Component* c) {
-  c->order_ = nextOrder_++;
-  components_.push_back(c);
-  ui_->Added(c);
-}
-
-void Engine::RemoveFromLists(Component* c) {
-  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-  ui_->Removed(c);
-  listsDirty_ = true;
-}
-
-void Engine::Awaken(Component& c) {
-  if (c.awoken_ || c.destroyed_) return;
-  c.awoken_ = true;
-  Guarded(c, "Awake", [&] { c.Awake(); });
-  if (c.enabled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) EnableCallbacks(c, true);
-}
-
-void Engine::EnableCallbacks(Component& c, bool enable) {
-  if (c.enableCalled_ == enable) return;
-  c.enableCalled_ = enable;
-  if (enable)
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-  else
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  std::vector<std::unique_ptr<GameObject>> staged;
+  staged.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  StageObject(*staged.front());
+  return Adopt(std::move(staged)).front();
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -401,11 +358,7 @@ void Engine::RunFrame() {
 
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      Guarded(*c, "Start", [&] { c->Start(); });
-    }
+    if (Component* c = components_[i]) StartIfDue(*c);
   }
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)

@@ -62,24 +62,7 @@ void GameObject::SetActive(bool active) {
   bool before = ActiveInHierarchy();
   active_ = active;
   bool after = ActiveInHierarchy();
-  if (before != after && live_ && !destroyed_) PropagateActive(after);
-}
-
-void GameObject::PropagateActive(bool nowActive) {
-  // Children whose own flag is off do not change state, and neither does their subtree.
-  for (auto& c : components_) {
-    if (c->destroyed_) continue;
-    if (nowActive) {
-      if (!c->awoken_)
-        engine_->Awaken(*c);
-      else if (c->enabled_)
-        engine_->EnableCallbacks(*c, true);
-    } else if (c->awoken_ && c->enabled_) {
-      engine_->EnableCallbacks(*c, false);
-    }
-  }
-  for (GameObject* child : std::vector<GameObject*>(children_))
-    if (child->active_) child->PropagateActive(nowActive);
+  if (before != after) engine_->ActivationChanged(*this, after);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
@@ -107,12 +90,7 @@ GameObject* GameObject::FindChild(std::string_view name) const {
 
 void GameObject::SetSurvivesSceneChange(bool survives) { survives_ = survives; }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-  Component* c = component.get();
-  c->object_ = this;
-  components_.push_back(std::move(component));
-  engine_->Register(c);
-}
+void GameObject::Attach(std::unique_ptr<Component> component) { engine_->Attach(*this, std::move(component)); }
 
 // [SECTION] References
 

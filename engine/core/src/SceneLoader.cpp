@@ -70,7 +70,7 @@ void SceneLoader::Stage(const Json& def, const std::string& file, GameObject* pa
   RecordReader r(def, file + ": object '" + name + "'");
   auto owned = std::unique_ptr<GameObject>(new GameObject(engine_, name));
   GameObject* o = owned.get();
-  o->id_ = engine_.handles_.Issue(o);
+  engine_.StageObject(*o);
   o->tag_ = r.Get<std::string>("tag", "Untagged");
   o->active_ = r.Get<bool>("active", true);
   o->survives_ = r.Get<bool>("survives", false);
@@ -133,17 +133,15 @@ SceneLoader::Staged SceneLoader::BuildScene(const Json& scene, const std::string
         const ComponentType* type = registry.Find(typeName);
         if (!type)
           throw DataError(p.file + ": object '" + p.object->Name() + "': unknown component type '" + typeName + "'");
-        std::unique_ptr<Component> c = type->create();
-        c->object_ = p.object;
-        c->id_ = engine_.handles_.Issue(c.get());
+        bool enabled = true;
         if (cdef.contains("enabled")) {
           if (!cdef["enabled"].is_boolean())
             throw DataError(p.file + ": object '" + p.object->Name() + "': " + typeName +
                             ".enabled: expected true or false");
-          c->enabled_ = cdef["enabled"].get<bool>();
+          enabled = cdef["enabled"].get<bool>();
         }
-        built.push_back({c.get(), type, &cdef, p.object, p.file});
-        p.object->components_.push_back(std::move(c));
+        Component& c = engine_.StageComponent(*p.object, type->create(), enabled);
+        built.push_back({&c, type, &cdef, p.object, p.file});
       }
     }
     StagedContext ctx(engine_, staged.objects, file);
@@ -170,34 +168,11 @@ SceneLoader::Staged SceneLoader::BuildScene(const Json& scene, const std::string
   return staged;
 }
 
-std::vector<GameObject*> SceneLoader::Commit(Staged staged) {
-  std::vector<GameObject*> objects;
-  for (auto& owned : staged.objects) {
-    GameObject* o = owned.get();
-    o->live_ = true;
-    engine_.objects_.push_back(o);
-    engine_.owned_.push_back(std::move(owned));
-    for (auto& c : o->components_) engine_.AddToLists(c.get());
-    objects.push_back(o);
-  }
-  // Awake and OnEnable once everything exists, in file order.
-  for (GameObject* o : objects) {
-    if (o->Destroyed() || !o->ActiveInHierarchy()) continue;
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component& c = *o->components_[i];
-      if (!c.awoken_ && !c.destroyed_) engine_.Awaken(c);
-    }
-  }
-  return objects;
-}
+std::vector<GameObject*> SceneLoader::Commit(Staged staged) { return engine_.Adopt(std::move(staged.objects)); }
 
 void SceneLoader::Discard(Staged& staged) {
-  for (auto& o : staged.objects) {
-    for (auto& c : o->components_) engine_.handles_.Retire(c->id_);
-    engine_.handles_.Retire(o->id_);
-    origins_.erase(o.get());
-  }
-  staged.objects.clear();
+  for (auto& o : staged.objects) origins_.erase(o.get());
+  engine_.DiscardStaged(staged.objects);
 }
 
 const Json* SceneLoader::DefinitionOf(const GameObject& o) const {

@@ -22,7 +22,7 @@ class SceneLoader {
   // Throws DataError naming file, object and field. `file` is used in messages.
   Staged BuildScene(const Json& scene, const std::string& file);
   Staged BuildObject(const Json& definition, const std::string& file);
-  // Puts staged objects into the engine's lists and runs Awake/OnEnable where active.
+  // Hands staged objects to the engine (Engine::Adopt: the lists, then Awake/OnEnable where active).
   std::vector<GameObject*> Commit(Staged staged);
   // Frees a staged set that will not be used (no callbacks run).
   void Discard(Staged& staged);

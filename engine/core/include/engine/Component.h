@@ -117,9 +117,7 @@ class Component {
   Component() = default;
 
  private:
-  friend class Engine;
-  friend class GameObject;
-  friend class SceneLoader;
+  friend class Engine;  // the only writer of the lifecycle below (its Lifecycle steps)
   GameObject* object_ = nullptr;
   Handle id_{};
   std::uint64_t order_ = 0;

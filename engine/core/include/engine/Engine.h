@@ -275,12 +275,31 @@ class Engine {
   friend class GameObject;
   friend class Component;
   friend class SceneLoader;
-  void Register(GameObject* o);
-  void Register(Component* c);
+  // [SECTION] Lifecycle steps (Lifecycle.cpp). The engine alone writes where an object or a
+  // component is in its life: staged (built, with a handle, in no list, no callbacks), live
+  // (in the lists), awoken, enabled, started, destroyed. Objects, components and the scene
+  // loader ask for these steps; none of them sets a flag itself.
+  // A new object: a handle, in no list yet.
+  void StageObject(GameObject& o);
+  // `c` attached to `o` with its first on/off switch (the scene file's "enabled"), a handle, no
+  // callbacks yet. Returns it.
+  Component& StageComponent(GameObject& o, std::unique_ptr<Component> c, bool enabled);
+  // Staged objects (parents first) into the lists, then Awake and OnEnable where active, in
+  // that order once all of them are live. Returns them in the same order.
+  std::vector<GameObject*> Adopt(std::vector<std::unique_ptr<GameObject>> staged);
+  // Frees staged objects that will not be used: their handles go, no callback runs.
+  void DiscardStaged(std::vector<std::unique_ptr<GameObject>>& staged);
+  // AddComponent on a live object: staged, listed, awoken when the object is active.
+  void Attach(GameObject& o, std::unique_ptr<Component> c);
+  // Component::SetEnabled: the switch, then Awake or OnEnable/OnDisable when that changes.
+  void SetEnabled(Component& c, bool enabled);
+  // GameObject::SetActive changed whether `o` is active in the hierarchy.
+  void ActivationChanged(GameObject& o, bool nowActive);
+  void Awaken(Component& c);
+  void StartIfDue(Component& c);  // Start, once, the first frame it is awake, active and enabled
+  void EnableCallbacks(Component& c, bool enable);
   void AddToLists(Component* c);
   void RemoveFromLists(Component* c);
-  void Awaken(Component& c);
-  void EnableCallbacks(Component& c, bool enable);
   void DestroyNow(GameObject* o);
   void NotifyDestroyed(Component& c);  // OnDisable and OnDestroy, for a component that woke
   void Release(Component& c);          // its sequences and its handle

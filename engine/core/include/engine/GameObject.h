@@ -141,11 +141,9 @@ class GameObject {
 
  private:
   friend class Engine;
-  friend class SceneLoader;
-  friend class Component;
+  friend class SceneLoader;  // fills in what a scene file says of the object
   explicit GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> component);
-  void PropagateActive(bool nowActive);
 
   Engine* engine_;
   std::string name_;
@@ -154,7 +152,7 @@ class GameObject {
   bool active_ = true;
   bool survives_ = false;
   bool destroyed_ = false;
-  bool live_ = false;  // in the engine's lists (false while a scene is being staged)
+  bool live_ = false;  // in the engine's lists (false while staged); the engine writes it
   Handle id_{};
   Transform transform_;
   GameObject* parent_ = nullptr;
