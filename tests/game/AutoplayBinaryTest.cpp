@@ -1,7 +1,8 @@
 // The straybullet binary's built-in player: every level from the menu, one line each, a summary.
-// The search mode finds a plan per level and wins with it; a plan replayed plays the same game;
-// a level built around an ability is lost by its plan without that ability's input; walking
-// straight into the line only wins the first levels, and doing nothing wins none.
+// The search mode finds a plan per level and wins with it; a plan replayed plays the same game, and
+// so does the serial search (the browser's) seeded with the plans: each level falls to its first
+// candidate; a level built around an ability is lost by its plan without that ability's input;
+// walking straight into the line only wins the first levels, and doing nothing wins none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,6 +69,19 @@ TEST_F(AutoplayBinary, SearchWinsEveryLevelAndItsPlansReplayTheSameGame) {
   for (std::size_t i = 0; i < Levels().size(); ++i) {
     EXPECT_EQ(replayed[i].outcome, searched[i].outcome) << Levels()[i].scene;
     EXPECT_EQ(replayed[i].seconds, searched[i].seconds) << Levels()[i].scene;
+  }
+
+  // The search without copies of the game, as the browser runs it, seeded with the same plans: the
+  // level's plan is its first candidate and wins, at the same game time.
+  const BinaryRun serial = RunBinary("--autoplay=serial --plans=" + PlansFile().string());
+  EXPECT_EQ(serial.exitCode, 0);
+  const auto serialLines = LevelLines(serial);
+  for (std::size_t i = 0; i < Levels().size(); ++i) {
+    const std::string& scene = Levels()[i].scene;
+    EXPECT_EQ(serialLines[i].outcome, "won") << scene;
+    EXPECT_EQ(serialLines[i].seconds, searched[i].seconds) << scene;
+    EXPECT_EQ(serial.LinesStartingWith("autoplay: " + scene + " search: a winning plan after 1 plans in ").size(), 1u)
+        << scene;
   }
 
   // A level built around an ability is lost by its plan without that ability's input.

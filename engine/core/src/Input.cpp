@@ -103,4 +103,99 @@ void Input::SetPointer(Vec2 position) {
   pointer_ = position;
 }
 
+// [SECTION] Synthetic input
+
+void Input::Queue(SyntheticEvent event, int frames) {
+  synthetic_.push_back({syntheticFrames_ + static_cast<std::uint64_t>(std::max(frames, 1)), event});
+}
+
+void Input::QueueKey(Key k, bool down) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::Key;
+  e.key = k;
+  e.down = down;
+  Queue(e);
+}
+
+void Input::QueueKeyPress(Key k) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::Key;
+  e.key = k;
+  e.down = true;
+  Queue(e, 1);
+  e.down = false;
+  Queue(e, 2);
+}
+
+void Input::QueueClick(Vec2 point) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::PressAt;
+  e.point = point;
+  Queue(e, 1);
+  e.kind = SyntheticEvent::Kind::ReleaseAt;
+  Queue(e, 2);
+}
+
+void Input::QueuePointer(Vec2 point) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::Pointer;
+  e.point = point;
+  Queue(e);
+}
+
+void Input::QueueMouseButton(int button, bool down) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::MouseButton;
+  e.button = button;
+  e.down = down;
+  Queue(e);
+}
+
+void Input::QueueTouch(Touch touch) {
+  SyntheticEvent e;
+  e.kind = SyntheticEvent::Kind::Touch;
+  e.touch = touch;
+  Queue(e);
+}
+
+void Input::Apply(const SyntheticEvent& e) {
+  switch (e.kind) {
+    case SyntheticEvent::Kind::Key:
+      SetKey(e.key, e.down);
+      break;
+    case SyntheticEvent::Kind::MouseButton:
+      SetMouseButton(e.button, e.down);
+      break;
+    case SyntheticEvent::Kind::Pointer:
+      SetPointer(e.point);
+      break;
+    case SyntheticEvent::Kind::Touch:
+      SetTouch(e.touch);
+      break;
+    // A touch screen (a phone) presses with a finger, a desktop with the mouse.
+    case SyntheticEvent::Kind::PressAt:
+      SetPointer(e.point);
+      if (mouseIsTouch_) SetTouch({0, e.point, TouchPhase::Began});
+      SetMouseButton(0, true);
+      break;
+    case SyntheticEvent::Kind::ReleaseAt:
+      if (mouseIsTouch_) SetTouch({0, e.point, TouchPhase::Ended});
+      SetMouseButton(0, false);
+      break;
+  }
+}
+
+void Input::ApplySynthetic() {
+  ++syntheticFrames_;
+  // Applying never queues more, so one pass in queue order takes everything due.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < synthetic_.size(); ++i) {
+    if (synthetic_[i].due <= syntheticFrames_)
+      Apply(synthetic_[i].event);
+    else
+      synthetic_[kept++] = synthetic_[i];
+  }
+  synthetic_.resize(kept);
+}
+
 }  // namespace engine

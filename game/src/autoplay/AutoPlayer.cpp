@@ -1,7 +1,10 @@
 #include "autoplay/AutoPlayer.h"
 
+// A browser has no fork(): there the search plays its candidates one after another (Serial).
+#ifndef __EMSCRIPTEN__
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -12,7 +15,6 @@
 #include "_Scripts/Quest.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "ragdoll/UserControl.h"
 
 namespace game {
@@ -22,8 +24,21 @@ bool Active(engine::GameObject* o) { return o && o->ActiveInHierarchy(); }
 // Texts of the buttons that close a full-screen advertisement.
 constexpr const char* kCloseTexts[] = {"Close", "X", "×", "Close ad"};
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kCanCopyTheGame = false;
+#else
+constexpr bool kCanCopyTheGame = true;
+#endif
+
+// Plans count frames of this length (PlanSearch's 60 a second).
+constexpr double kFrameTime = 1.0 / 60.0;
+
 // A trial ends at the projectile's first contact; one that sees none by then has lost.
 constexpr double kTrialSeconds = 40;
+constexpr int kTrialFrames = static_cast<int>(kTrialSeconds * 60);
+
+// Real seconds the lose screen's restart takes at most (its own wait is half a second).
+constexpr double kReloadWait = 5;
 
 CollisionHit* Projectile(engine::Engine& e) {
   engine::GameObject* bullet = e.Find("Bullet");
@@ -33,22 +48,34 @@ CollisionHit* Projectile(engine::Engine& e) {
 
 // On the first frame, once whoever made the player has set its fields.
 void AutoPlayer::Start() {
+  auto& e = GetEngine();
+  if (engine::Backend* backend = e.GetBackend(); backend && !backend->UseFixedFrameTime(kFrameTime))
+    engine::Log::Warning(
+        "autoplay: the backend keeps its own clock: plans count frames of 1/60 s and may play "
+        "differently here");
   if (levels == 0)
-    while (GetEngine().SceneExists("Level" + std::to_string(levels + 1))) ++levels;
-  if (mode == Mode::Replay) plans_ = ReadPlans(plansFile);
+    while (e.SceneExists("Level" + std::to_string(levels + 1))) ++levels;
+  if (mode == Mode::Replay) plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+  if (mode == Mode::Serial && !plansFile.empty()) {
+    // Only a head start: without it the search still finds the plans, later.
+    try {
+      plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+    } catch (const engine::DataError& error) {
+      engine::Log::Error(std::string("autoplay: ") + error.what() + "; searching without those plans");
+    }
+  }
+  if (mode == Mode::Search && !kCanCopyTheGame)
+    engine::Log::Info("autoplay: no copies of the game here: each level's plans are tried one after another");
   // A run that opens on a level (--scene Level5) plays from that level on.
-  const std::string& scene = GetEngine().ActiveSceneName();
+  const std::string& scene = e.ActiveSceneName();
   if (scene.rfind("Level", 0) == 0) current_ = std::max(1, std::atoi(scene.c_str() + 5));
 }
 
-bool AutoPlayer::ClickAt(engine::Rect rect) {
-  // A press and a release the way the input backend delivers them: down on the next frame,
-  // up on the one after (a touch on a phone).
-  auto* headless = dynamic_cast<engine::HeadlessBackend*>(GetEngine().GetBackend());
-  if (!headless) return false;
-  headless->ClickRect(rect);
+void AutoPlayer::ClickAt(engine::Rect rect) {
+  // A press and a release the way a device delivers them: down on the next frame, up on the one
+  // after (a touch on a phone).
+  GetEngine().Input().QueueClick(rect.Center());
   nextActionAt_ = GetEngine().Time().unscaledTime + 0.25;
-  return true;
 }
 
 bool AutoPlayer::ClickUiButton(const std::string& path) {
@@ -56,16 +83,15 @@ bool AutoPlayer::ClickUiButton(const std::string& path) {
   if (!Active(o)) return false;
   auto* button = o->GetComponent<engine::UiButton>();
   if (!button || !button->interactable) return false;
-  if (ClickAt(button->ScreenRect())) return true;
-  // In a window the player's pointer is the user's: press the button directly.
-  button->Click();
-  nextActionAt_ = GetEngine().Time().unscaledTime + 0.25;
+  ClickAt(button->ScreenRect());
   return true;
 }
 
 bool AutoPlayer::ClickGuiButton(const std::string& text) {
   const engine::GuiDrawCall* call = GetEngine().Gui().FindButton(text);
-  return call && ClickAt(call->rect);
+  if (!call) return false;
+  ClickAt(call->rect);
+  return true;
 }
 
 bool AutoPlayer::CloseAdvertisement() {
@@ -78,13 +104,17 @@ void AutoPlayer::Update() {
   if (trialPipe_ >= 0) return TrialStep();
   auto& e = GetEngine();
   double now = e.Time().unscaledTime;
-  if (e.ActiveSceneName() != scene_) {
+  // Another scene, or the same level loaded again (its Quest is a new one).
+  if (e.ActiveSceneName() != scene_ || (questSeen_ && !quest_)) {
     scene_ = e.ActiveSceneName();
     sceneStartedAt_ = now;
     progressAt_ = now;
     questStartedAt_ = -1;
     levelDone_ = false;
     runner_.reset();
+    quest_ = {};
+    questSeen_ = false;
+    reloadAskedAt_ = -1;
     nextActionAt_ = now + 0.5;
   }
   // The plan's steps run every frame from the start, whatever else waits.
@@ -113,8 +143,16 @@ void AutoPlayer::Update() {
 void AutoPlayer::PlayLevel() {
   auto& e = GetEngine();
   double now = e.Time().unscaledTime;
-  if (levelDone_) return;  // waiting for the scene change
+  if (levelDone_) {  // waiting for the scene change
+    if (reloadAskedAt_ >= 0 && now - reloadAskedAt_ > kReloadWait) {
+      engine::Log::Warning("autoplay: the restart button did not load " + scene_ + " again; loading it");
+      reloadAskedAt_ = -1;
+      e.LoadScene(scene_);
+    }
+    return;
+  }
   if (now - sceneStartedAt_ > levelTimeout) {
+    if (serial_) EndSerialSearch(false);
     Finish("stuck");
     levelDone_ = true;
     if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
@@ -122,6 +160,10 @@ void AutoPlayer::PlayLevel() {
   }
   engine::GameObject* game = e.Find("Game");
   Quest* quest = game ? game->GetComponent<Quest>() : nullptr;
+  if (quest && !questSeen_) {
+    quest_ = quest;
+    questSeen_ = true;
+  }
   if (quest && !quest->started) {
     ClickUiButton("Canvas/Quest Panel/Start Button");
     return;
@@ -140,12 +182,14 @@ void AutoPlayer::PlayLevel() {
     return;
   }
   if (Active(e.Find("Canvas/Win Panel"))) {
+    if (serial_) EndSerialSearch(true);
     Finish("won");
     levelDone_ = true;
     // The panel's own button: an interstitial request, then the next scene.
     ClickUiButton("Canvas/Win Panel/Next Button");
     return;
   }
+  if (serial_) return WatchSerialCandidate();
   if (Active(e.Find("Canvas/Lose Panel"))) {
     Finish("lost");
     levelDone_ = true;
@@ -153,10 +197,65 @@ void AutoPlayer::PlayLevel() {
   }
 }
 
+bool AutoPlayer::Serial() const { return mode == Mode::Serial || (mode == Mode::Search && !kCanCopyTheGame); }
+
+Plan AutoPlayer::NextSerialCandidate(const LevelFacts& facts) {
+  if (!serial_ || serial_->level != current_) {
+    std::optional<Plan> seed;
+    if (mode == Mode::Serial)
+      for (const Plan& p : plans_)
+        if (p.scene == facts.scene) seed = p;
+    serial_.emplace(SerialLevel{current_, SeededSearch(facts, std::move(seed)), std::chrono::steady_clock::now(), {}});
+  }
+  serial_->playing = serial_->candidates.Next();
+  return serial_->playing;
+}
+
+// Once a frame while the visit's candidate plays (a win is PlayLevel's): a loss, or no contact by
+// the trial's end, moves on to the next candidate in a fresh copy of the level, the one a player
+// gets from the lose screen's restart button.
+void AutoPlayer::WatchSerialCandidate() {
+  auto& e = GetEngine();
+  const bool lost = Active(e.Find("Canvas/Lose Panel"));
+  CollisionHit* projectile = Projectile(e);
+  const bool missed = !lost && runner_ && runner_->Frame() >= kTrialFrames && projectile &&
+                      projectile->firstContact == CollisionHit::FirstContact::None;
+  if (!lost && !missed) return;
+  if (serial_->candidates.Tried() >= searchBudget) {
+    EndSerialSearch(false);
+    Finish("lost");
+    levelDone_ = true;
+    if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
+    return;
+  }
+  levelDone_ = true;  // until the level is back
+  progressAt_ = e.Time().unscaledTime;
+  // Input outlives the scene: a candidate cut short in slow motion must not hold it into the next.
+  if (e.Input().GetKey(engine::Key::LeftShift)) e.Input().QueueKey(engine::Key::LeftShift, false);
+  if (lost && ClickUiButton("Canvas/Lose Panel/Restart Button"))
+    reloadAskedAt_ = e.Time().unscaledTime;
+  else
+    e.LoadScene(scene_);
+}
+
+void AutoPlayer::EndSerialSearch(bool found) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - serial_->began).count();
+  char line[200];
+  std::snprintf(line, sizeof line, "autoplay: %s search: %s after %d plans in %.2f s", serial_->playing.scene.c_str(),
+                found ? "a winning plan" : "no winning plan", serial_->candidates.Tried(), seconds);
+  engine::Log::Info(line);
+  if (found && mode == Mode::Search) {
+    plans_.push_back(serial_->playing);
+    if (!plansFile.empty()) WritePlans(plansFile, plans_);
+  }
+  serial_.reset();
+}
+
 std::optional<Plan> AutoPlayer::ChoosePlan() {
   auto& e = GetEngine();
   std::optional<LevelFacts> facts = LevelFacts::Read(e);
   if (!facts || mode == Mode::Idle) return std::nullopt;
+  if (Serial()) return NextSerialCandidate(*facts);
   switch (mode) {
     case Mode::Straight:
       return PlanSearch::Straight(*facts);
@@ -173,12 +272,14 @@ std::optional<Plan> AutoPlayer::ChoosePlan() {
       }
       return plan;
     }
+    case Mode::Serial:
     case Mode::Idle:
       break;
   }
   return std::nullopt;
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<Plan> AutoPlayer::Search(const LevelFacts& facts) {
   const auto began = std::chrono::steady_clock::now();
   PlanSearch search(facts);
@@ -212,7 +313,7 @@ std::optional<Trial> AutoPlayer::TryInCopy(const Plan& plan) {
     // The copy: it must not touch the real store or print, and it never outlives its trial.
     ::close(fds[0]);
     trialPipe_ = fds[1];
-    trialFrameLimit_ = static_cast<int>(kTrialSeconds * 60);
+    trialFrameLimit_ = kTrialFrames;
     GetEngine().PrepareForkedCopy();
     new engine::LogCapture(false);  // kept for the copy's short life: its lines go nowhere
     ::alarm(static_cast<unsigned>(kTrialSeconds * 2));
@@ -240,6 +341,11 @@ void AutoPlayer::TrialStep() {
   }
   runner_->Step(e);
 }
+#else
+std::optional<Plan> AutoPlayer::Search(const LevelFacts&) { return std::nullopt; }  // Serial() takes over
+std::optional<Trial> AutoPlayer::TryInCopy(const Plan&) { return std::nullopt; }
+void AutoPlayer::TrialStep() {}
+#endif
 
 void AutoPlayer::Finish(const std::string& outcome) {
   auto& e = GetEngine();
@@ -262,11 +368,15 @@ void AutoPlayer::Report() {
 }
 
 std::vector<engine::OptionSpec> AutoplayOptions() {
-  return {{"--autoplay[=straight|idle|replay]",
-           "a built-in player plays every level from the menu: it searches each level for a winning plan "
-           "and plays it (straight: walks onto the line of fire and waits; idle: does nothing; replay: "
-           "plays the plans of --plans)"},
-          {"--plans[=FILE]", "with --autoplay: write the plans found to FILE; with --autoplay=replay: read them"},
+  return {{"--autoplay[=serial|straight|idle|replay]",
+           "a built-in player plays every level from the menu: it searches each level for a winning plan, "
+           "trying each candidate on a copy of the game (where the game cannot be copied, as serial does), "
+           "and plays it (serial: tries the candidates in the game itself one after another, restarting the "
+           "level after each loss, the level's plan in --plans first; straight: walks onto the line of fire "
+           "and waits; idle: does nothing; replay: plays the plans of --plans)"},
+          {"--plans[=FILE]",
+           "with --autoplay: write the plans found to FILE; with --autoplay=replay or serial: read them (a "
+           "relative FILE not found from here is looked for in the assets' StreamingAssets folder)"},
           {"--without[=ABILITY]", "with --autoplay=replay: leave out every jump, dive or slowmo input"}};
 }
 
@@ -284,14 +394,19 @@ std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, st
     return std::nullopt;
   }
   AutoplaySetup setup;
-  if (*autoplay == "straight")
+  if (*autoplay == "serial")
+    setup.mode = AutoPlayer::Mode::Serial;
+  else if (*autoplay == "straight")
     setup.mode = AutoPlayer::Mode::Straight;
   else if (*autoplay == "idle")
     setup.mode = AutoPlayer::Mode::Idle;
   else if (*autoplay == "replay")
     setup.mode = AutoPlayer::Mode::Replay;
   else if (!autoplay->empty())
-    throw std::invalid_argument("--autoplay takes no value, 'straight', 'idle' or 'replay', got '" + *autoplay + "'");
+    throw std::invalid_argument(
+        "--autoplay takes no value, 'straight', 'idle' or 'replay' (or 'serial', the search without copies of the "
+        "game), got '" +
+        *autoplay + "'");
   if (plans) {
     if (plans->empty()) throw std::invalid_argument("--plans needs a file: --plans=FILE");
     setup.plansFile = *plans;

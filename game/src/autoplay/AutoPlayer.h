@@ -1,17 +1,24 @@
 // The built-in player of --autoplay: starts at the menu and plays every level in order through the
-// game's own buttons, closing advertisements like a player would (through the headless backend's
-// input). It prints one line per level and a summary, then quits (0 only when every level was won).
+// game's own buttons, closing advertisements like a player would (its presses are the engine's
+// synthetic input, so any backend delivers them). It asks the backend for a fixed frame time,
+// since plans count frames. It prints one line per level and a summary, then quits (0 only when
+// every level was won).
 //
 // Modes:
 //   Search    at each level's start it searches for a winning input plan (PlanSearch: every
 //             candidate is tried on a forked copy of the game) and then plays it; a line per
-//             level says how many plans it tried and how long that took
+//             level says how many plans it tried and how long that took. Without fork (the
+//             browser) it searches as Serial does, without a seed.
+//   Serial    the same search without copies: it plays the candidates in the game itself, one
+//             after another, restarting the level after each loss; the level's plan in the plans
+//             file (when given) goes first. The same line per level.
 //   Straight  walks straight onto the line of fire and waits there
 //   Idle      starts each level and does nothing
 //   Replay    plays the plans of a file written by an earlier search (optionally without one
 //             ability's input)
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,17 +31,20 @@
 
 namespace game {
 
+class Quest;
+
 class AutoPlayer : public engine::Component {
  public:
-  enum class Mode { Search, Straight, Idle, Replay };
+  enum class Mode { Search, Serial, Straight, Idle, Replay };
   Mode mode = Mode::Search;
   int levels = 0;            // how many levels to play; 0: every LevelN scene there is
   double levelTimeout = 90;  // real seconds before a level counts as stuck
   // Real seconds in any other scene (the menu, a level that does not open) before the run ends
   // as stuck, with exit code 2: nothing there would ever count a level.
   double sceneTimeout = 60;
-  int searchBudget = 1500;         // candidate plans per level before the search gives up
-  std::string plansFile;           // Search: where the found plans are written; Replay: read from
+  int searchBudget = 1500;  // candidate plans per level before the search gives up
+  // Search: where the found plans are written; Replay, Serial: read from (PlansFileToRead).
+  std::string plansFile;
   std::optional<Ability> without;  // Replay: that ability's input is left out of every plan
 
   struct Result {
@@ -49,7 +59,7 @@ class AutoPlayer : public engine::Component {
 
  private:
   // Presses and releases the pointer over `rect`, one step per frame.
-  bool ClickAt(engine::Rect rect);
+  void ClickAt(engine::Rect rect);
   bool ClickUiButton(const std::string& path);
   bool ClickGuiButton(const std::string& text);
   bool CloseAdvertisement();
@@ -61,6 +71,12 @@ class AutoPlayer : public engine::Component {
   // on as a trial (TrialStep); in this process it returns the outcome.
   std::optional<Trial> TryInCopy(const Plan& plan);
   void TrialStep();
+  // Candidates played in this game, one after another: whether it does so, the next one for this
+  // visit of the level, how the visit's candidate fares, and the level's line once it is decided.
+  bool Serial() const;
+  Plan NextSerialCandidate(const LevelFacts& facts);
+  void WatchSerialCandidate();
+  void EndSerialSearch(bool found);
   void Finish(const std::string& outcome);
   void Report();
 
@@ -74,6 +90,18 @@ class AutoPlayer : public engine::Component {
   bool levelDone_ = false;
   double nextActionAt_ = 0;
   std::optional<PlanRunner> runner_;
+  // The level's Quest, as seen in this visit of the scene: dead once the level was reloaded.
+  engine::ComponentRef<Quest> quest_;
+  bool questSeen_ = false;
+  double reloadAskedAt_ = -1;  // real time the restart button was pressed, until the level is back
+  // The serial search of the level being played, kept across its reloads.
+  struct SerialLevel {
+    int level;
+    SeededSearch candidates;
+    std::chrono::steady_clock::time_point began;
+    Plan playing;  // this visit's candidate
+  };
+  std::optional<SerialLevel> serial_;
   // In a forked copy: where the outcome goes, and the frame limit of the trial.
   int trialPipe_ = -1;
   int trialFrameLimit_ = 0;
@@ -81,7 +109,7 @@ class AutoPlayer : public engine::Component {
 
 void RegisterAutoPlayer(engine::ComponentRegistry& r);
 
-// [SECTION] Command line: --autoplay[=straight|idle|replay], --plans=FILE, --without=ABILITY
+// [SECTION] Command line: --autoplay[=serial|straight|idle|replay], --plans=FILE, --without=ABILITY
 std::vector<engine::OptionSpec> AutoplayOptions();
 // The player `options` ask for (none without --autoplay). Throws std::invalid_argument naming the
 // option when a value is wrong or an option comes without --autoplay.

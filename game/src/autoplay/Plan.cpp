@@ -1,11 +1,11 @@
 #include "autoplay/Plan.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "ragdoll/CharacterController.h"
 
 namespace game {
@@ -103,9 +103,17 @@ void WritePlans(const std::string& file, const std::vector<Plan>& plans) {
   if (std::rename(temp.c_str(), file.c_str()) != 0) throw engine::DataError("cannot write plans to '" + file + "'");
 }
 
+std::string PlansFileToRead(const std::string& file, const std::string& streamingAssets) {
+  namespace fs = std::filesystem;
+  const fs::path given(file);
+  std::error_code ec;
+  if (given.is_absolute() || streamingAssets.empty() || fs::exists(given, ec)) return file;
+  const fs::path shipped = fs::path(streamingAssets) / given;
+  return fs::exists(shipped, ec) ? shipped.string() : file;
+}
+
 void PlanRunner::Step(engine::Engine& e) {
   const int f = frame_++;
-  auto* headless = dynamic_cast<engine::HeadlessBackend*>(e.GetBackend());
   engine::GameObject* player = e.Find("Player");
   auto* controller = player ? player->GetComponent<ragdoll::CharacterController>() : nullptr;
   if (!controller || !controller->Enabled()) return;
@@ -122,12 +130,11 @@ void PlanRunner::Step(engine::Engine& e) {
     if (distance >= kArrived * 0.5f) move = d * (std::fmin(1.0f, distance / kSlowDown) / distance);
   }
   controller->Move(move, f == plan_.jumpAt);
-  if (headless) {
-    // Delivered with the next frame's input, like a key the player presses now.
-    if (f == plan_.diveAt) headless->PressKey(engine::Key::X);
-    if (f == plan_.slowFrom) headless->SetKey(engine::Key::LeftShift, true);
-    if (f == plan_.slowUntil) headless->SetKey(engine::Key::LeftShift, false);
-  }
+  // Delivered with the next frame's input, like a key the player presses now, on any backend.
+  engine::Input& in = e.Input();
+  if (f == plan_.diveAt) in.QueueKeyPress(engine::Key::X);
+  if (f == plan_.slowFrom) in.QueueKey(engine::Key::LeftShift, true);
+  if (f == plan_.slowUntil) in.QueueKey(engine::Key::LeftShift, false);
 }
 
 }  // namespace game

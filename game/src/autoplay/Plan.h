@@ -44,11 +44,15 @@ struct Plan {
 // Reads and writes a file of plans, one per level scene.
 std::vector<Plan> ReadPlans(const std::string& file);
 void WritePlans(const std::string& file, const std::vector<Plan>& plans);
+// Where a run reads `file` from: as given when it is found there or is absolute; a relative one
+// that is not is looked for in `streamingAssets` (the assets' StreamingAssets folder, where a
+// build that cannot search quickly, the browser's, finds the plans it ships with).
+std::string PlansFileToRead(const std::string& file, const std::string& streamingAssets);
 
 // Plays a plan in the running level: steers the character along the route (closed-loop, so the
 // walk is the same however the character was pushed) and presses the jump, dive and slow-motion
 // inputs at their frames. Jump is the character's own jump; dive and slow motion go through the
-// game's key handlers (X, Shift) by the headless backend's input.
+// game's key handlers (X, Shift) as the engine's synthetic input.
 class PlanRunner {
  public:
   explicit PlanRunner(Plan plan) : plan_(std::move(plan)) {}

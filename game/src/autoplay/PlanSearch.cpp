@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "_Scripts/ShooterControll.h"
 #include "engine/Engine.h"
@@ -125,6 +126,15 @@ Plan PlanSearch::Next(int tried) {
                                     : static_cast<int>(Uniform(0, static_cast<float>(pass)));
   if (maybe(family->dive)) p.diveAt = std::max(0, pass - static_cast<int>(Uniform(8, 40) * frameScale));
   return p;
+}
+
+SeededSearch::SeededSearch(LevelFacts facts, std::optional<Plan> seed)
+    : search_(std::move(facts)), seed_(std::move(seed)) {}
+
+Plan SeededSearch::Next() {
+  ++tried_;
+  if (seed_) return *std::exchange(seed_, std::nullopt);
+  return search_.Next(searched_++);
 }
 
 }  // namespace game

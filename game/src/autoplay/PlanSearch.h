@@ -2,7 +2,9 @@
 // plan can be tried on an exact copy of the running game: at the frame the level starts the
 // process forks, the child plays one candidate plan until the projectile's first contact and
 // reports, and the parent, untouched, goes on with the next candidate or plays the first plan
-// that won. Candidates come simplest first (walk to the line; a detour; one ability; then
+// that won. Where there are no copies (no fork in a browser, or --autoplay=serial) the candidates
+// are played in the game itself, one per visit of the level, reloading it after each loss
+// (SeededSearch). Candidates come simplest first (walk to the line; a detour; one ability; then
 // mixtures), drawn from a generator seeded by the level, so a search is repeatable.
 #pragma once
 
@@ -51,6 +53,23 @@ class PlanSearch {
   LevelFacts facts_;
   std::mt19937 rng_;
   float minX_, maxX_, minZ_, maxZ_;
+};
+
+// The candidates of a search in the running game, one after another: a plan found earlier for the
+// level first, when there is one, then PlanSearch's in its order.
+class SeededSearch {
+ public:
+  SeededSearch(LevelFacts facts, std::optional<Plan> seed);
+  // The next candidate to play.
+  Plan Next();
+  // Candidates handed out so far, the seed included.
+  int Tried() const { return tried_; }
+
+ private:
+  PlanSearch search_;
+  std::optional<Plan> seed_;
+  int tried_ = 0;
+  int searched_ = 0;  // of them, PlanSearch's
 };
 
 // Outcome of one candidate played in a forked copy of the game.

@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/Engine.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 HeadlessBackend::HeadlessBackend(HeadlessDef def) : def_(std::move(def)) {}
 
 void HeadlessBackend::Attach(Engine& engine) {
+  engine_ = &engine;
   Application& app = engine.App();
   if (def_.device == DeviceKind::Phone) {
     app.platform = RuntimePlatform::Android;
@@ -23,6 +25,16 @@ void HeadlessBackend::Attach(Engine& engine) {
   }
 }
 
+void HeadlessBackend::Detach(Engine& engine) {
+  if (engine_ == &engine) engine_ = nullptr;
+}
+
+bool HeadlessBackend::UseFixedFrameTime(double seconds) {
+  if (!(seconds > 0)) return false;
+  def_.frameTime = seconds;
+  return true;
+}
+
 void HeadlessBackend::Schedule(double t, std::function<void(Input&)> apply) {
   ScheduleOnEngine(t, [apply = std::move(apply)](Engine& engine) { apply(engine.Input()); });
 }
@@ -32,43 +44,23 @@ void HeadlessBackend::ScheduleOnEngine(double t, std::function<void(Engine&)> ap
   events_.push_back(Event{t, std::move(apply)});
 }
 
-void HeadlessBackend::SetKey(Key k, bool down) {
-  next_.push_back([k, down](Input& in) { in.SetKey(k, down); });
+Input& HeadlessBackend::Target() {
+  if (!engine_)
+    throw std::logic_error("HeadlessBackend: input from code needs the backend attached (Engine::SetBackend)");
+  return engine_->Input();
 }
 
-void HeadlessBackend::PressKey(Key k) {
-  next_.push_back([k](Input& in) { in.SetKey(k, true); });
-  afterNext_.push_back([k](Input& in) { in.SetKey(k, false); });
-}
+void HeadlessBackend::SetKey(Key k, bool down) { Target().QueueKey(k, down); }
 
-void HeadlessBackend::MoveTo(Vec2 p) {
-  next_.push_back([p](Input& in) { in.SetPointer(p); });
-}
+void HeadlessBackend::PressKey(Key k) { Target().QueueKeyPress(k); }
 
-void HeadlessBackend::SetMouseButton(int button, bool down) {
-  next_.push_back([button, down](Input& in) { in.SetMouseButton(button, down); });
-}
+void HeadlessBackend::MoveTo(Vec2 p) { Target().QueuePointer(p); }
 
-// A touch screen (the phone) presses with a finger; a desktop with the mouse.
-void HeadlessBackend::PressAt(Input& in, Vec2 p) {
-  in.SetPointer(p);
-  if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Began});
-  in.SetMouseButton(0, true);
-}
+void HeadlessBackend::SetMouseButton(int button, bool down) { Target().QueueMouseButton(button, down); }
 
-void HeadlessBackend::ReleaseAt(Input& in, Vec2 p) {
-  if (in.MouseIsTouch()) in.SetTouch({0, p, TouchPhase::Ended});
-  in.SetMouseButton(0, false);
-}
+void HeadlessBackend::Click(Vec2 p) { Target().QueueClick(p); }
 
-void HeadlessBackend::Click(Vec2 p) {
-  next_.push_back([p](Input& in) { PressAt(in, p); });
-  afterNext_.push_back([p](Input& in) { ReleaseAt(in, p); });
-}
-
-void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) {
-  next_.push_back([id, point, phase](Input& in) { in.SetTouch({id, point, phase}); });
-}
+void HeadlessBackend::Touch(int id, Vec2 point, TouchPhase phase) { Target().QueueTouch({id, point, phase}); }
 
 double HeadlessBackend::BeginFrame(Engine& engine) {
   Input& in = engine.Input();
@@ -91,10 +83,7 @@ double HeadlessBackend::BeginFrame(Engine& engine) {
     events_.erase(events_.begin(), events_.begin() + static_cast<long>(nextEvent_));
     nextEvent_ = 0;
   }
-  auto now = std::move(next_);
-  next_ = std::move(afterNext_);
-  afterNext_.clear();
-  for (auto& f : now) f(in);
+  in.ApplySynthetic();
   now_ += def_.frameTime;
   ++frames_;
   return def_.frameTime;

@@ -60,15 +60,19 @@ void HeadlessBackend::LoadScript(const std::string& file) {
     } else if (r.Has("press")) {
       std::string path = r.Get<std::string>("press");
       std::string where = file + ": events[" + std::to_string(i) + "].press";
-      ScheduleOnEngine(t, [this, path, where, t](Engine& e) {
+      ScheduleOnEngine(t, [path, where, t](Engine& e) {
         GameObject* o = e.Find(path);
         auto* button = o ? o->GetComponent<UiButton>() : nullptr;
         if (!button || !button->IsActiveAndEnabled())
           throw DataError(where + ": no active UI button at '" + path + "' at t = " + std::to_string(t) + " s");
-        // Down in this frame, up in the next, like a finger or the mouse.
-        Vec2 p = button->ScreenRect().Center();
-        PressAt(e.Input(), p);
-        afterNext_.push_back([p](Input& in) { ReleaseAt(in, p); });
+        // Down in this frame, up in the next, like a finger or the mouse. This frame's synthetic
+        // input is still to come, so the release is due at the second application from here.
+        SyntheticEvent press;
+        press.kind = SyntheticEvent::Kind::PressAt;
+        press.point = button->ScreenRect().Center();
+        e.Input().Apply(press);
+        press.kind = SyntheticEvent::Kind::ReleaseAt;
+        e.Input().Queue(press, 2);
       });
     } else {
       r.Fail("", "expected one of key, click, pointer, mouse, touch, focus, suspend, press");

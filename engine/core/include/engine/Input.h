@@ -1,9 +1,12 @@
 // Input as seen by game code during one frame: keys and mouse buttons (went down / held / went
 // up this frame), the pointer position in screen pixels (origin top left) and touches.
-// Backends feed it between frames; a frame sees one consistent snapshot.
+// Backends feed it between frames; a frame sees one consistent snapshot. Input made by code (a
+// built-in player, a test) is queued here and applied by every backend the same way, after the
+// device's own events (the synthetic section).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +47,24 @@ struct Touch {
   Vec2 position;
   // This frame's phase.
   TouchPhase phase = TouchPhase::Began;
+};
+
+// One change of input made by code instead of a device (Input::Queue).
+struct SyntheticEvent {
+  enum class Kind {
+    Key,          // `key` goes down or up (`down`)
+    MouseButton,  // mouse button `button` goes down or up (`down`)
+    Pointer,      // the pointer moves to `point`
+    Touch,        // `touch` is added or replaces the finger's
+    PressAt,      // the pointer moves to `point` and presses there: mouse button 0, and finger 0 on a touch screen
+    ReleaseAt,    // the press at `point` ends
+  };
+  Kind kind = Kind::Key;
+  engine::Key key = engine::Key::None;
+  int button = 0;
+  bool down = false;
+  Vec2 point;
+  engine::Touch touch;
 };
 
 // A press that begins over one of the layers above the game's UI (the SDK's overlay, an
@@ -107,6 +128,33 @@ class Input {
   // Says whether the pointer comes from a touch screen.
   void SetMouseIsTouch(bool v) { mouseIsTouch_ = v; }
 
+  // [SECTION] Synthetic input: what code presses (the built-in player, tests) in place of a device.
+  // It waits here until the backend applies it at the start of a frame, after that frame's device
+  // events (ApplySynthetic), so it reaches the game alike on every backend: queued during a frame,
+  // a change shows in the next one; a press goes down in the next frame and up in the one after,
+  // like a finger's tap.
+  // The key down (or up) from the next frame on.
+  void QueueKey(Key k, bool down);
+  // The key down in the next frame, up in the one after.
+  void QueueKeyPress(Key k);
+  // A tap at `point`: down in the next frame, up in the one after (mouse button 0, and finger 0 on a touch screen).
+  void QueueClick(Vec2 point);
+  // The pointer at `point` from the next frame on.
+  void QueuePointer(Vec2 point);
+  // Mouse button `button` down (or up) from the next frame on.
+  void QueueMouseButton(int button, bool down);
+  // The finger's event in the next frame.
+  void QueueTouch(Touch touch);
+  // `event` applied by the `frames`-th ApplySynthetic from now (1: the next one; less counts as 1).
+  void Queue(SyntheticEvent event, int frames = 1);
+  // Applies `event` now, as ApplySynthetic would.
+  void Apply(const SyntheticEvent& event);
+  // Backends, once a frame after Input::BeginFrame and the device's events: applies what is due,
+  // in the order it was queued.
+  void ApplySynthetic();
+  // Changes queued and not yet applied.
+  std::size_t PendingSynthetic() const { return synthetic_.size(); }
+
  private:
   static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
@@ -120,6 +168,12 @@ class Input {
   bool mouseCaptured_ = false;
   std::vector<int> capturedFingers_;
   std::vector<Touch> gameTouches_;  // touches_ without the captured fingers
+  struct Queued {
+    std::uint64_t due;  // the ApplySynthetic call, counted from the first, that applies it
+    SyntheticEvent event;
+  };
+  std::vector<Queued> synthetic_;      // in the order queued
+  std::uint64_t syntheticFrames_ = 0;  // ApplySynthetic calls so far
   void FilterTouches();
 };
 

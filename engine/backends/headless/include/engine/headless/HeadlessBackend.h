@@ -61,7 +61,11 @@ class HeadlessBackend : public Backend {
   // Runs `apply` on the engine at the start of the first frame at or after `t`.
   void ScheduleOnEngine(double t, std::function<void(Engine&)> apply);
   void LoadScript(const std::string& file);  // throws DataError naming the file and event
-  void PressKey(Key k);                      // down next frame, up the frame after
+
+  // [SECTION] Input from code: the engine's synthetic input (Input::Queue...), which this backend
+  // applies after the frame's scripted events, as every backend does after its device's events.
+  // They need the backend attached (std::logic_error otherwise).
+  void PressKey(Key k);  // down next frame, up the frame after
   // A key down or up from the next frame on.
   void SetKey(Key k, bool down);
   void Click(Vec2 point);  // mouse button 0 down next frame, up the frame after
@@ -91,11 +95,15 @@ class HeadlessBackend : public Backend {
   void Render(Engine&) override {}
   void EndFrame(Engine&) override {}
   bool ShouldQuit(const Engine& engine) const override;
+  void Detach(Engine& engine) override;
+  // Always fixed; asking sets the frame time.
+  bool UseFixedFrameTime(double seconds) override;
+  double FixedFrameTime() const override { return def_.frameTime; }
 
  private:
-  static void PressAt(Input& in, Vec2 p);
-  static void ReleaseAt(Input& in, Vec2 p);
+  Input& Target();  // the attached engine's input
   HeadlessDef def_;
+  Engine* engine_ = nullptr;
   double now_ = 0;
   long frames_ = 0;
   // Scheduled events, in the order they were scheduled. Those from nextEvent_ on are still to
@@ -104,8 +112,6 @@ class HeadlessBackend : public Backend {
   std::vector<Event> events_;
   std::size_t nextEvent_ = 0;
   bool eventsSorted_ = true;
-  std::vector<std::function<void(Input&)>> next_;
-  std::vector<std::function<void(Input&)>> afterNext_;
 };
 
 }  // namespace engine
