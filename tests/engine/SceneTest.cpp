@@ -213,4 +213,46 @@ TEST_F(SceneTest, ButtonsCallOperationsBoundInTheScene) {
   }
 }
 
+// Describes its own fields and operations, as a component does next to its code.
+class Gauge : public Component {
+ public:
+  static void Describe(ComponentFields<Gauge>& fields) {
+    fields.Field("level", &Gauge::level).Field("space", &Gauge::space).Method("Fill", &Gauge::Fill);
+  }
+  int level = 0;
+  Space space = Space::Self;
+  void Fill(int by) { level += by; }
+};
+
+// Has nothing for scene files to set or call.
+class Marker : public Component {
+ public:
+  int level = 0;
+};
+
+TEST_F(SceneTest, AddTakesTheFieldsAndOperationsATypeDescribes) {
+  ComponentRegistry::Instance().Add<Gauge>("Gauge").Add<Marker>("Marker");
+  Scene("Described", R"({"objects": [
+    {"name": "Tank", "components": [{"type": "Gauge", "level": 2, "space": "World"}, {"type": "Marker"}]},
+    {"name": "Button", "components": [{"type": "UiButton", "onClick": [
+      {"target": "Tank", "component": "Gauge", "method": "Fill", "argument": 3}]}]}
+  ]})");
+  Start();
+  engine->LoadSceneNow("Described");
+  GameObject* tank = engine->Find("Tank");
+  ASSERT_NE(tank->GetComponent<Marker>(), nullptr);
+  auto* gauge = tank->GetComponent<Gauge>();
+  EXPECT_EQ(gauge->space, Space::World);
+  engine->Find("Button")->GetComponent<UiButton>()->Click();
+  EXPECT_EQ(gauge->level, 5);
+
+  // Without a Describe the type is known to scene files, but with nothing to set or call.
+  const ComponentType* marker = ComponentRegistry::Instance().Find("Marker");
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->fields.empty());
+  EXPECT_TRUE(marker->methods.empty());
+  Scene("MarkerField", R"({"objects": [{"name": "M", "components": [{"type": "Marker", "level": 1}]}]})");
+  EXPECT_THROW(engine->LoadSceneNow("MarkerField"), DataError);
+}
+
 }  // namespace

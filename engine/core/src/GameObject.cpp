@@ -97,6 +97,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) { engine_->Attach(
 GameObjectRef::GameObjectRef(GameObject* object)
     : id_(object ? object->Id() : Handle{}), engineSerial_(object ? object->GetEngine().Serial() : 0) {}
 
+bool HandleIsLive(Handle id, std::uint64_t engineSerial) {
+  Engine* e = Engine::CurrentOrNull();
+  return e && e->Serial() == engineSerial && e->Lookup(id);
+}
+
 GameObject* GameObjectRef::Get() const {
   Engine* e = Engine::CurrentOrNull();
   if (!e || e->Serial() != engineSerial_) return nullptr;

@@ -15,7 +15,7 @@ ComponentRegistry& ComponentRegistry::Instance() {
   return registry;
 }
 
-ComponentType& ComponentRegistry::Add(const std::string& name) {
+ComponentType& ComponentRegistry::NewType(const std::string& name) {
   auto& slot = types_[name];
   slot = std::make_unique<ComponentType>();
   slot->name = name;

@@ -5,6 +5,10 @@
 
 namespace game {
 
+void ADSControll::Describe(engine::ComponentFields<ADSControll>& fields) {
+  fields.Method("ShowAds", &ADSControll::ShowAds);
+}
+
 ADSControll* ADSControll::Instance() { return SharedInstance<ADSControll>::Get(); }
 
 void ADSControll::Awake() { SharedInstance<ADSControll>::Claim(this); }

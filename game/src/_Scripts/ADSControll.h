@@ -8,6 +8,9 @@ namespace game {
 
 class ADSControll : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<ADSControll>& fields);
+
   static ADSControll* Instance();
   void Awake() override;
   void ShowAds();

@@ -4,6 +4,15 @@
 
 namespace game {
 
+void AudioControl::Describe(engine::ComponentFields<AudioControl>& fields) {
+  fields.Field("audioOn", &AudioControl::audioOn)
+      .Field("audioOff", &AudioControl::audioOff)
+      .Field("audioButton", &AudioControl::audioButton)
+      .Field("mixer", &AudioControl::mixer)
+      .Field("mixerParameter", &AudioControl::mixerParameter)
+      .Method("ToggleSound", &AudioControl::ToggleSound);
+}
+
 void AudioControl::Start() {
   auto prefs = tarsa::TarsaSDK::Prefs();
   SetAudio(prefs->HasKey("sound") ? prefs->GetBool("sound", false) : true);

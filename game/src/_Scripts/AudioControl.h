@@ -10,6 +10,9 @@ namespace game {
 
 class AudioControl : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<AudioControl>& fields);
+
   std::string audioOn;   // sprite when the sound is on
   std::string audioOff;  // sprite when it is off
   engine::ComponentRef<engine::UiImage> audioButton;

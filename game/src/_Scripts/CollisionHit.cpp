@@ -9,6 +9,17 @@
 
 namespace game {
 
+void CollisionHit::Describe(engine::ComponentFields<CollisionHit>& fields) {
+  fields.Field("rb", &CollisionHit::rb)
+      .Field("puppetMasterPresident", &CollisionHit::puppetMasterPresident)
+      .Field("deadSound", &CollisionHit::deadSound)
+      .Field("bloodSound", &CollisionHit::bloodSound)
+      .Field("panelWin", &CollisionHit::panelWin)
+      .Field("panelLose", &CollisionHit::panelLose)
+      .Field("pauseGame", &CollisionHit::pauseGame)
+      .Field("currentLevel", &CollisionHit::currentLevel);
+}
+
 void CollisionHit::Start() {
   if (auto* body = rb.Get()) {
     engine::Vec3 v = body->Velocity();
@@ -69,6 +80,10 @@ engine::Routine CollisionHit::Lose() {
   if (auto* p = pauseGame.Get()) p->SetEnabled(false);
   lost = true;
   ReportEnd("lost");
+}
+
+void CollisionPresident::Describe(engine::ComponentFields<CollisionPresident>& fields) {
+  fields.Field("puppetMaster", &CollisionPresident::puppetMaster);
 }
 
 void CollisionPresident::Touch(const engine::Contact& c) {

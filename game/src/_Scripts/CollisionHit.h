@@ -12,6 +12,9 @@ class PauseGame;
 
 class CollisionHit : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<CollisionHit>& fields);
+
   engine::ComponentRef<engine::RigidBody> rb;
   engine::ComponentRef<ragdoll::Ragdoll> puppetMasterPresident;
   engine::PrefabRef deadSound;
@@ -45,6 +48,9 @@ class CollisionHit : public engine::Component {
 // for a second of real time.
 class CollisionPresident : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<CollisionPresident>& fields);
+
   engine::ComponentRef<ragdoll::Ragdoll> puppetMaster;
   void OnContactBegin(const engine::Contact& c) override { Touch(c); }
   void OnContactStay(const engine::Contact& c) override { Touch(c); }

@@ -2,6 +2,18 @@
 
 namespace game {
 
+void ControlSetup::Describe(engine::ComponentFields<ControlSetup>& fields) {
+  fields.Field("animator", &ControlSetup::animator)
+      .Field("targetObject", &ControlSetup::targetObject)
+      .Field("translationVector", &ControlSetup::translationVector)
+      .Field("space", &ControlSetup::space)
+      .Field("puppetMaster", &ControlSetup::puppetMaster)
+      .Field("isMobile", &ControlSetup::isMobile)
+      .Field("jumpButton", &ControlSetup::jumpButton)
+      .Field("character", &ControlSetup::character)
+      .Method("Dive", &ControlSetup::Dive);
+}
+
 void ControlSetup::Start() {
   if (!isMobile) return;
   auto* button = jumpButton.Get();

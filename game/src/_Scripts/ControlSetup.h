@@ -12,6 +12,9 @@ namespace game {
 
 class ControlSetup : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<ControlSetup>& fields);
+
   engine::ComponentRef<engine::Animator> animator;
   engine::GameObjectRef targetObject;
   engine::Vec3 translationVector{0, 0.075f, 0};

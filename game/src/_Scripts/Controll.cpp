@@ -5,6 +5,10 @@
 
 namespace game {
 
+void Controll::Describe(engine::ComponentFields<Controll>& fields) {
+  fields.Field("panelPc", &Controll::panelPc).Field("panelMobele", &Controll::panelMobele);
+}
+
 void Controll::Start() { Show(tarsa::TarsaSDK::Device()->IsMobile() ? panelMobele : panelPc); }
 
 }  // namespace game

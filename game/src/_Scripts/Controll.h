@@ -7,6 +7,9 @@ namespace game {
 
 class Controll : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<Controll>& fields);
+
   engine::GameObjectRef panelPc;
   engine::GameObjectRef panelMobele;
   void Start() override;

@@ -5,6 +5,10 @@
 
 namespace game {
 
+void CursorControll::Describe(engine::ComponentFields<CursorControll>& fields) {
+  fields.Method("ShowCursor", &CursorControll::ShowCursor).Method("HideCursor", &CursorControll::HideCursor);
+}
+
 CursorControll* CursorControll::Instance() { return SharedInstance<CursorControll>::Get(); }
 
 void CursorControll::Awake() { SharedInstance<CursorControll>::Claim(this); }

@@ -8,6 +8,9 @@ namespace game {
 
 class CursorControll : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<CursorControll>& fields);
+
   static CursorControll* Instance();
   void Awake() override;
   void ShowCursor();

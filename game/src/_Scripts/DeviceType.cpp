@@ -7,6 +7,17 @@
 #include "_Scripts/SlowMo.h"
 
 namespace game {
+void DeviceType::Describe(engine::ComponentFields<DeviceType>& fields) {
+  fields.Field("mobileButton", &DeviceType::mobileButton)
+      .Field("lookPad", &DeviceType::lookPad)
+      .Field("joystickButton", &DeviceType::joystickButton)
+      .Field("controlSetup", &DeviceType::controlSetup)
+      .Field("isMobile", &DeviceType::isMobile)
+      .Field("slowMo", &DeviceType::slowMo)
+      .Field("cameraController", &DeviceType::cameraController)
+      .Field("userControlThirdPerson", &DeviceType::userControlThirdPerson);
+}
+
 void DeviceType::Start() {
   cursorControll_ = CursorControll::Instance();
   bool mobile = tarsa::TarsaSDK::Device()->IsMobile() || isMobile;

@@ -14,6 +14,9 @@ class SlowMo;
 
 class DeviceType : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<DeviceType>& fields);
+
   engine::GameObjectRef mobileButton;
   engine::GameObjectRef lookPad;
   engine::GameObjectRef joystickButton;

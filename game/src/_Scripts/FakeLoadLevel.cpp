@@ -7,6 +7,20 @@
 #include "engine/Ui.h"
 
 namespace game {
+void FakeLoadLevel::Describe(engine::ComponentFields<FakeLoadLevel>& fields) {
+  fields.Field("allUI", &FakeLoadLevel::allUI)
+      .Field("panelLoad", &FakeLoadLevel::panelLoad)
+      .Field("buttonNext", &FakeLoadLevel::buttonNext)
+      .Field("textLoad", &FakeLoadLevel::textLoad)
+      .Field("progressBar", &FakeLoadLevel::progressBar)
+      .Field("timeLoad", &FakeLoadLevel::timeLoad)
+      .Field("socialButton", &FakeLoadLevel::socialButton)
+      .Method("StartLoad", &FakeLoadLevel::StartLoad)
+      .Method("LoadFinish", &FakeLoadLevel::LoadFinish)
+      .Method("StartLevel", &FakeLoadLevel::StartLevel)
+      .Method("OpenURL", &FakeLoadLevel::OpenURL);
+}
+
 void FakeLoadLevel::Start() {
   auto& e = GetEngine();
   e.SetTimeScale(1);

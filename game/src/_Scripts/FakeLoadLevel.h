@@ -10,6 +10,9 @@ namespace game {
 
 class FakeLoadLevel : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<FakeLoadLevel>& fields);
+
   std::vector<engine::GameObjectRef> allUI;
   engine::GameObjectRef panelLoad;
   engine::GameObjectRef buttonNext;

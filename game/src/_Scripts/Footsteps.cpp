@@ -2,6 +2,10 @@
 
 namespace game {
 
+void Footsteps::Describe(engine::ComponentFields<Footsteps>& fields) {
+  fields.Field("clips", &Footsteps::clips).Field("stride", &Footsteps::stride);
+}
+
 void Footsteps::Start() { last_ = GetTransform().Position(); }
 
 void Footsteps::Update() {

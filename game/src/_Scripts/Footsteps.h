@@ -14,6 +14,9 @@ namespace game {
 
 class Footsteps : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<Footsteps>& fields);
+
   std::vector<std::string> clips;
   float stride = 0.75f;  // metres walked between two steps
 

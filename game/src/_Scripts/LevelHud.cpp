@@ -42,6 +42,14 @@ engine::Vec3 ClearOf(engine::Engine& e, engine::Vec3 look, engine::Vec3 wanted) 
 
 }  // namespace
 
+void LevelHud::Describe(engine::ComponentFields<LevelHud>& fields) {
+  fields.Field("levelNumber", &LevelHud::levelNumber)
+      .Field("levelValue", &LevelHud::levelValue)
+      .Field("shotValue", &LevelHud::shotValue)
+      .Field("shotTimer", &LevelHud::shotTimer)
+      .Field("shooter", &LevelHud::shooter);
+}
+
 void LevelHud::Start() {
   if (auto* text = levelValue.Get()) text->text = std::to_string(levelNumber);
   Update();
@@ -56,6 +64,13 @@ void LevelHud::Update() {
     std::snprintf(buffer, sizeof buffer, "%.1f", std::max(0.0, s->SecondsToShot()));
     text->text = buffer;
   }
+}
+
+void GateCamera::Describe(engine::ComponentFields<GateCamera>& fields) {
+  fields.Field("shooter", &GateCamera::shooter)
+      .Field("president", &GateCamera::president)
+      .Field("duration", &GateCamera::duration)
+      .Field("pinnedAt", &GateCamera::pinnedAt);
 }
 
 void GateCamera::Start() { startedAt_ = GetEngine().Time().unscaledTime; }

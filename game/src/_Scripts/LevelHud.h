@@ -11,6 +11,9 @@ class ShooterControll;
 
 class LevelHud : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<LevelHud>& fields);
+
   int levelNumber = 1;
   engine::ComponentRef<engine::UiText> levelValue;  // shows the number
   engine::ComponentRef<engine::UiText> shotValue;   // shows "5.2"
@@ -26,6 +29,9 @@ class LevelHud : public engine::Component {
 // It ends early when the level starts and hands the camera back to the follow camera.
 class GateCamera : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<GateCamera>& fields);
+
   engine::GameObjectRef shooter;
   engine::GameObjectRef president;
   float duration = 4;   // seconds of the whole move

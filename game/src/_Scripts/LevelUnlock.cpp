@@ -2,6 +2,12 @@
 
 namespace game {
 
+void LevelUnlock::Describe(engine::ComponentFields<LevelUnlock>& fields) {
+  fields.Field("allLevel", &LevelUnlock::allLevel)
+      .Method("UnlockNextLevel", &LevelUnlock::UnlockNextLevel)
+      .Method("ResetLevels", &LevelUnlock::ResetLevels);
+}
+
 void LevelUnlock::Start() {
   LoadLevelStatus();
   UpdateLevelButtons();

@@ -11,6 +11,9 @@ namespace game {
 
 class LevelUnlock : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<LevelUnlock>& fields);
+
   std::vector<engine::ComponentRef<engine::UiButton>> allLevel;
 
   void Start() override;

@@ -4,6 +4,13 @@
 
 namespace game {
 
+void LoadLevel::Describe(engine::ComponentFields<LoadLevel>& fields) {
+  fields.Field("nextLevel", &LoadLevel::nextLevel)
+      .Method("Restart", &LoadLevel::Restart)
+      .Method("ExitGame", &LoadLevel::ExitGame)
+      .Method("LoadLevelNext", &LoadLevel::LoadLevelNext);
+}
+
 void LoadLevel::Start() { adsControll_ = ADSControll::Instance(); }
 
 void LoadLevel::Go(std::string scene) {

@@ -11,6 +11,9 @@ class ADSControll;
 
 class LoadLevel : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<LoadLevel>& fields);
+
   std::string nextLevel;
 
   void Start() override;

@@ -4,6 +4,15 @@
 
 namespace game {
 
+void Mover::Describe(engine::ComponentFields<Mover>& fields) {
+  fields.Field("points", &Mover::points)
+      .Field("speed", &Mover::speed)
+      .Field("wait", &Mover::wait)
+      .Field("startDelay", &Mover::startDelay)
+      .Field("realTime", &Mover::realTime)
+      .Field("pingPong", &Mover::pingPong);
+}
+
 void Mover::Start() {
   if (!points.empty()) GetTransform().SetPosition(points.front());
 }

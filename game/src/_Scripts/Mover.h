@@ -15,6 +15,9 @@ namespace game {
 
 class Mover : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<Mover>& fields);
+
   std::vector<engine::Vec3> points;  // world positions; the object is put at the first
   float speed = 1;                   // metres per second along the path
   float wait = 0;                    // seconds at each end of the path

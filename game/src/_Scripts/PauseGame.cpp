@@ -7,6 +7,12 @@
 
 namespace game {
 
+void PauseGame::Describe(engine::ComponentFields<PauseGame>& fields) {
+  fields.Field("pausePanel", &PauseGame::pausePanel)
+      .Field("slowMo", &PauseGame::slowMo)
+      .Method("PauseGameControll", &PauseGame::PauseGameControll);
+}
+
 void PauseGame::Start() { cursorControll_ = CursorControll::Instance(); }
 
 void PauseGame::Update() {

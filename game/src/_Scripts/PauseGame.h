@@ -11,6 +11,9 @@ class SlowMo;
 
 class PauseGame : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<PauseGame>& fields);
+
   bool isPause = false;
   engine::GameObjectRef pausePanel;
   engine::ComponentRef<SlowMo> slowMo;

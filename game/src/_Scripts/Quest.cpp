@@ -16,6 +16,18 @@ void Enable(const engine::ComponentRef<T>& ref) {
 }
 }  // namespace
 
+void Quest::Describe(engine::ComponentFields<Quest>& fields) {
+  fields.Field("slowMo", &Quest::slowMo)
+      .Field("pauseGame", &Quest::pauseGame)
+      .Field("shootCon", &Quest::shootCon)
+      .Field("controlSetup", &Quest::controlSetup)
+      .Field("deviceType", &Quest::deviceType)
+      .Field("charCon", &Quest::charCon)
+      .Field("cheraAnim", &Quest::cheraAnim)
+      .Field("questPanel", &Quest::questPanel)
+      .Method("QuestStart", &Quest::QuestStart);
+}
+
 void Quest::Start() {
   cursorControll_ = CursorControll::Instance();
   auto& e = GetEngine();

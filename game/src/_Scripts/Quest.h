@@ -16,6 +16,9 @@ class SlowMo;
 
 class Quest : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<Quest>& fields);
+
   engine::ComponentRef<SlowMo> slowMo;
   engine::ComponentRef<PauseGame> pauseGame;
   engine::ComponentRef<ShooterControll> shootCon;

@@ -4,6 +4,14 @@
 
 namespace game {
 
+void ShooterControll::Describe(engine::ComponentFields<ShooterControll>& fields) {
+  fields.Field("gunSound", &ShooterControll::gunSound)
+      .Field("bulletVelocity", &ShooterControll::bulletVelocity)
+      .Field("lineRenderer", &ShooterControll::lineRenderer)
+      .Field("timeToShoot", &ShooterControll::timeToShoot)
+      .Field("timeQuest", &ShooterControll::timeQuest);
+}
+
 engine::Routine ShooterControll::Shoot() {
   co_await engine::WaitGameSeconds{timeToShoot};
   Show(gunSound);

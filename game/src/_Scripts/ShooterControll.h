@@ -8,6 +8,9 @@ namespace game {
 
 class ShooterControll : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<ShooterControll>& fields);
+
   engine::GameObjectRef gunSound;
   engine::GameObjectRef bulletVelocity;
   engine::ComponentRef<engine::LineRenderer> lineRenderer;

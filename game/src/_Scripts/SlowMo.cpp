@@ -2,6 +2,16 @@
 
 namespace game {
 
+void SlowMo::Describe(engine::ComponentFields<SlowMo>& fields) {
+  fields.Field("keyCodes", &SlowMo::keyCodes)
+      .Field("mouse0", &SlowMo::mouse0)
+      .Field("mouse1", &SlowMo::mouse1)
+      .Field("slowMoTimeScale", &SlowMo::slowMoTimeScale)
+      .Field("slowMoButton", &SlowMo::slowMoButton)
+      .Field("isMobile", &SlowMo::isMobile)
+      .Method("ToggleSlowMo", &SlowMo::ToggleSlowMo);
+}
+
 void SlowMo::Start() {
   if (auto* button = slowMoButton.Get()) button->AddListener([this] { ToggleSlowMo(); });
 }

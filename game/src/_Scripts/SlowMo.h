@@ -10,6 +10,9 @@ namespace game {
 
 class SlowMo : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<SlowMo>& fields);
+
   std::vector<engine::Key> keyCodes;
   bool mouse0 = false;
   bool mouse1 = false;

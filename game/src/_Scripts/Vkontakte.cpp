@@ -5,6 +5,10 @@
 
 namespace game {
 
+void Vkontakte::Describe(engine::ComponentFields<Vkontakte>& fields) {
+  fields.Field("buttonVK", &Vkontakte::buttonVK).Method("VkontakteClick", &Vkontakte::VkontakteClick);
+}
+
 void Vkontakte::Start() {
   if (tarsa::TarsaSDK::Platform()->Current() == tarsa::PlatformType::Web_VKontakte) Show(buttonVK);
 }

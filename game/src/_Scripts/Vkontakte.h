@@ -7,6 +7,9 @@ namespace game {
 
 class Vkontakte : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<Vkontakte>& fields);
+
   engine::GameObjectRef buttonVK;
   void Start() override;
   void VkontakteClick();

@@ -5,6 +5,10 @@
 
 namespace ragdoll {
 
+void CharacterAnimation::Describe(engine::ComponentFields<CharacterAnimation>& fields) {
+  fields.Field("character", &CharacterAnimation::character).Field("animator", &CharacterAnimation::animator);
+}
+
 engine::Animator* CharacterAnimation::Anim() const {
   if (engine::Animator* a = animator.Get()) return a;
   return Object().GetComponent<engine::Animator>();

@@ -22,6 +22,13 @@ float WrapAngle(float a) {
 }
 }  // namespace
 
+void CharacterController::Describe(engine::ComponentFields<CharacterController>& fields) {
+  fields.Field("moveSpeed", &CharacterController::moveSpeed)
+      .Field("turnSpeed", &CharacterController::turnSpeed)
+      .Field("jumpPower", &CharacterController::jumpPower)
+      .Field("groundCheckDistance", &CharacterController::groundCheckDistance);
+}
+
 engine::RigidBody* CharacterController::Body() const { return Object().GetComponent<engine::RigidBody>(); }
 
 void CharacterController::Awake() {

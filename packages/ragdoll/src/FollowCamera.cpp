@@ -29,6 +29,25 @@ bool LookedThrough(const engine::GameObject& o, const engine::GameObject* target
 
 }  // namespace
 
+void FollowCamera::Describe(engine::ComponentFields<FollowCamera>& fields) {
+  fields.Field("target", &FollowCamera::target)
+      .Field("isMobile", &FollowCamera::isMobile)
+      .Field("lookPad", &FollowCamera::lookPad)
+      .Field("distance", &FollowCamera::distance)
+      .Field("height", &FollowCamera::height)
+      .Field("yaw", &FollowCamera::yaw)
+      .Field("pitch", &FollowCamera::pitch)
+      .Field("minPitch", &FollowCamera::minPitch)
+      .Field("maxPitch", &FollowCamera::maxPitch)
+      .Field("mouseSensitivity", &FollowCamera::mouseSensitivity)
+      .Field("lookPadSensitivity", &FollowCamera::lookPadSensitivity)
+      .Field("orbitButton", &FollowCamera::orbitButton)
+      .Field("followSharpness", &FollowCamera::followSharpness)
+      .Field("avoidObstacles", &FollowCamera::avoidObstacles)
+      .Field("clearance", &FollowCamera::clearance)
+      .Field("floorHeight", &FollowCamera::floorHeight);
+}
+
 void FollowCamera::Start() { LateUpdate(); }
 
 float FollowCamera::ProbeRadius() const {

@@ -6,6 +6,21 @@
 
 namespace ragdoll {
 
+namespace {
+// The rectangle and image fields every on-screen control shares with UiImage.
+template <class T>
+void ImageFields(engine::ComponentFields<T>& fields) {
+  fields.template Field<engine::Vec2>("anchorMin", &T::anchorMin)
+      .template Field<engine::Vec2>("anchorMax", &T::anchorMax)
+      .template Field<engine::Vec2>("offsetMin", &T::offsetMin)
+      .template Field<engine::Vec2>("offsetMax", &T::offsetMax)
+      .template Field<bool>("raycastTarget", &T::raycastTarget)
+      .template Field<std::string>("sprite", &T::sprite)
+      .template Field<engine::Color>("color", &T::color)
+      .template Field<float>("rotation", &T::rotation);
+}
+}  // namespace
+
 bool PointerCapture::Track(const engine::Input& input, const engine::Rect& rect) {
   justPressed_ = false;
   if (pointer_ == kMouse) {
@@ -40,6 +55,14 @@ bool PointerCapture::Track(const engine::Input& input, const engine::Rect& rect)
   return false;
 }
 
+void OnScreenJoystick::Describe(engine::ComponentFields<OnScreenJoystick>& fields) {
+  ImageFields(fields);
+  fields.Field("handleRange", &OnScreenJoystick::handleRange)
+      .Field("deadZone", &OnScreenJoystick::deadZone)
+      .Field("handleSprite", &OnScreenJoystick::handleSprite)
+      .Field("handleColor", &OnScreenJoystick::handleColor);
+}
+
 void OnScreenJoystick::Update() {
   engine::Rect r = ScreenRect();
   value_ = {};
@@ -67,6 +90,11 @@ void OnScreenJoystick::OnGui() {
 void OnScreenJoystick::OnDisable() {
   capture_.Release();
   value_ = {};
+}
+
+void OnScreenLookPad::Describe(engine::ComponentFields<OnScreenLookPad>& fields) {
+  ImageFields(fields);
+  fields.Field("sensitivity", &OnScreenLookPad::sensitivity);
 }
 
 void OnScreenLookPad::Update() {

@@ -44,6 +44,27 @@ Quat JointFrame(const BoneDef& b) {
 }
 }  // namespace
 
+void Ragdoll::Describe(engine::ComponentFields<Ragdoll>& fields) {
+  fields.Field("state", &Ragdoll::state)
+      .Field("height", &Ragdoll::height)
+      .Field("mass", &Ragdoll::mass)
+      .Field("pinWeight", &Ragdoll::pinWeight)
+      .Field("recoveryTime", &Ragdoll::recoveryTime)
+      .Field("maxPinSpeed", &Ragdoll::maxPinSpeed)
+      .Field("deadDrag", &Ragdoll::deadDrag)
+      .Field("deadAngularDrag", &Ragdoll::deadAngularDrag)
+      .Field("forwardContacts", &Ragdoll::forwardContacts)
+      .Field("showLimbs", &Ragdoll::showLimbs)
+      .Field("material", &Ragdoll::material)
+      .Custom("headMaterial",
+              [](engine::Component& c, const engine::Json& v, engine::LoadContext& ctx, const std::string& field) {
+                engine::Material m;
+                engine::FieldTraits<engine::Material>::Read(m, v, ctx, field);
+                static_cast<Ragdoll&>(c).headMaterial = std::move(m);
+              })
+      .Field("animator", &Ragdoll::animator);
+}
+
 void Ragdoll::SetState(State s) {
   state = s;
   if (Built()) Apply(s);

@@ -8,6 +8,14 @@ namespace ragdoll {
 using engine::Key;
 using engine::Vec3;
 
+void UserControl::Describe(engine::ComponentFields<UserControl>& fields) {
+  fields.Field("isMobile", &UserControl::isMobile)
+      .Field("character", &UserControl::character)
+      .Field("joystick", &UserControl::joystick)
+      .Field("cameraObject", &UserControl::cameraObject)
+      .Field("jumpKey", &UserControl::jumpKey);
+}
+
 CharacterController* UserControl::Character() const {
   if (CharacterController* c = character.Get()) return c;
   return Object().GetComponent<CharacterController>();

@@ -362,10 +362,4 @@ class Engine {
   std::vector<Service*> serviceOrder_;
 };
 
-template <class T>
-T* ComponentRef<T>::Get() const {
-  Engine* e = Engine::CurrentOrNull();
-  return e && ptr_ && e->Serial() == engineSerial_ && e->Lookup(id_) ? ptr_ : nullptr;
-}
-
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/EnumNames.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
@@ -18,6 +19,13 @@ class GameObject;
 
 // Which axes a movement is read in: the transform's own, or the world's.
 enum class Space { Self, World };
+
+// Value names of Space, as scene files spell them.
+template <>
+struct EnumNames<Space> {
+  // Every value with its name.
+  static constexpr std::pair<Space, const char*> values[] = {{Space::Self, "Self"}, {Space::World, "World"}};
+};
 
 // Position, rotation and scale relative to the parent (the world for a root object).
 struct Transform {
@@ -182,6 +190,10 @@ class GameObjectRef {
   std::uint64_t engineSerial_ = 0;  // which engine issued the handle: tests run several in turn
 };
 
+// Whether `id`, issued by the engine of serial `engineSerial`, still names something: that engine
+// is the current one and the thing was not destroyed before this frame's end.
+bool HandleIsLive(Handle id, std::uint64_t engineSerial);
+
 // A typed reference to a component that reads as null once the component is destroyed.
 template <class T>
 class ComponentRef {
@@ -193,7 +205,7 @@ class ComponentRef {
         id_(component ? component->Id() : Handle{}),
         engineSerial_(component ? component->EngineSerial() : 0) {}
   // The component, or null once it was destroyed or its engine is gone.
-  T* Get() const;
+  T* Get() const { return ptr_ && HandleIsLive(id_, engineSerial_) ? ptr_ : nullptr; }
   // Whether the component still exists.
   bool Alive() const { return Get() != nullptr; }
   // Whether the component still exists.

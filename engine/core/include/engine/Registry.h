@@ -3,12 +3,25 @@
 // sets fields from the file (references to other objects and components by object name or
 // path "Parent/Child"), and binds buttons to operations by name.
 //
-//   void RegisterGameComponents(engine::ComponentRegistry& r) {
-//     r.Register<FakeLoadLevel>("FakeLoadLevel")
-//         .Field("timeLoad", &FakeLoadLevel::timeLoad)
+// A component describes its fields and operations next to its own code, and the registry finds
+// that description when the type is added:
+//
+//   class FakeLoadLevel : public engine::Component {
+//    public:
+//     static void Describe(engine::ComponentFields<FakeLoadLevel>& fields);
+//     ...
+//   };
+//   void FakeLoadLevel::Describe(engine::ComponentFields<FakeLoadLevel>& fields) {
+//     fields.Field("timeLoad", &FakeLoadLevel::timeLoad)
 //         .Field("panelLoad", &FakeLoadLevel::panelLoad)
 //         .Method("StartLoad", &FakeLoadLevel::StartLoad);
 //   }
+//
+//   void RegisterGameComponents(engine::ComponentRegistry& r) { r.Add<FakeLoadLevel>("FakeLoadLevel"); }
+//
+// A header may declare Describe with only `namespace engine { template <class T> class
+// ComponentFields; }` in view. Register<T> hands back the same ComponentFields, for types whose
+// fields are listed where they are registered.
 //
 // Registration is an explicit call made once at start-up by whoever links the types (static
 // initialisers would be dropped from static libraries). Registering a name twice replaces it.
@@ -140,6 +153,55 @@ struct ComponentType {
   std::function<bool(const Component&)> isInstance;
 };
 
+// Adds fields and operations to a component type being registered. A namespace-level template
+// so that a component's header can declare its Describe without including this file.
+template <class T>
+class ComponentFields {
+ public:
+  // Adds to `type`.
+  explicit ComponentFields(ComponentType& type) : type_(type) {}
+  // A scene field read into `member` (see FieldTraits for the types).
+  template <class M, class C>
+  ComponentFields& Field(const std::string& name, M C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
+    type_.fields[name] = [member](Component& c, const Json& v, LoadContext& ctx, const std::string& f) {
+      FieldTraits<M>::Read(static_cast<T&>(c).*member, v, ctx, f);
+    };
+    return *this;
+  }
+  // An operation without an argument, for button bindings and named messages.
+  template <class C>
+  ComponentFields& Method(const std::string& name, void (C::*fn)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    type_.methods[name] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
+    return *this;
+  }
+  // An operation with one argument (see OperationArgument for what it accepts).
+  template <class C, class A>
+  ComponentFields& Method(const std::string& name, void (C::*fn)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Arg = std::remove_cvref_t<A>;
+    type_.methods[name] = [fn, name](Component& c, const Json& arg) {
+      (static_cast<T&>(c).*fn)(OperationArgument<Arg>(name, arg));
+    };
+    return *this;
+  }
+  // A setter for a field whose reading is custom (enums by name, nested records).
+  ComponentFields& Custom(const std::string& name, ComponentType::Setter setter) {
+    type_.fields[name] = std::move(setter);
+    return *this;
+  }
+
+ private:
+  ComponentType& type_;
+};
+
+// T describes its own fields and operations: `static void Describe(engine::ComponentFields<T>&)`.
+template <class T>
+concept DescribesItsFields = requires(ComponentFields<T>& fields) {
+  T::Describe(fields);
+};
+
 // The types scene files can name; register at start-up, on the main thread.
 class ComponentRegistry {
  public:
@@ -152,71 +214,50 @@ class ComponentRegistry {
   // Every registered name, sorted.
   std::vector<std::string> Names() const;
 
-  // Adds fields and operations to a type being registered.
+  // The older name of ComponentFields, kept for the registration code that spells it so.
   template <class T>
-  class Builder {
-   public:
-    // Adds to `type`.
-    explicit Builder(ComponentType& type) : type_(type) {}
-    // A scene field read into `member` (see FieldTraits for the types).
-    template <class M, class C>
-    Builder& Field(const std::string& name, M C::*member) {
-      static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
-      type_.fields[name] = [member](Component& c, const Json& v, LoadContext& ctx, const std::string& f) {
-        FieldTraits<M>::Read(static_cast<T&>(c).*member, v, ctx, f);
-      };
-      return *this;
-    }
-    // An operation without an argument, for button bindings and named messages.
-    template <class C>
-    Builder& Method(const std::string& name, void (C::*fn)()) {
-      static_assert(std::is_base_of_v<C, T>);
-      type_.methods[name] = [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); };
-      return *this;
-    }
-    // An operation with one argument (see OperationArgument for what it accepts).
-    template <class C, class A>
-    Builder& Method(const std::string& name, void (C::*fn)(A)) {
-      static_assert(std::is_base_of_v<C, T>);
-      using Arg = std::remove_cvref_t<A>;
-      type_.methods[name] = [fn, name](Component& c, const Json& arg) {
-        (static_cast<T&>(c).*fn)(OperationArgument<Arg>(name, arg));
-      };
-      return *this;
-    }
-    // A setter for a field whose reading is custom (enums by name, nested records).
-    Builder& Custom(const std::string& name, ComponentType::Setter setter) {
-      type_.fields[name] = std::move(setter);
-      return *this;
-    }
-
-   private:
-    ComponentType& type_;
-  };
+  using Builder = ComponentFields<T>;
 
   // Registers T under `name` and returns a builder for its fields and operations.
   template <class T>
-  Builder<T> Register(const std::string& name) {
+  ComponentFields<T> Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto& type = Add(name);
+    auto& type = NewType(name);
     type.create = [] { return std::make_unique<T>(); };
     type.add = [](GameObject& o) -> Component* { return &o.AddComponent<T>(); };
     type.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
-    return Builder<T>(type);
+    return ComponentFields<T>(type);
+  }
+  // Registers T under `name` with the fields and operations its Describe gives, or with none
+  // when it has no Describe.
+  template <class T>
+  ComponentRegistry& Add(const std::string& name) {
+    ComponentFields<T> fields = Register<T>(name);
+    if constexpr (DescribesItsFields<T>) {
+      T::Describe(fields);
+    } else {
+      // A Describe of another shape (not static, or a base's, which takes the base's fields)
+      // would otherwise be skipped without a word and the scene files' fields go unread.
+      static_assert(
+          !requires { &T::Describe; },
+          "Describe must be `static void Describe(engine::ComponentFields<T>&)` of the type itself");
+    }
+    return *this;
   }
   // Adds fields and operations to the type registered as `name` (a base class's, for
   // example). Throws std::invalid_argument when no type has that name yet.
   template <class T>
-  Builder<T> Extend(const std::string& name) {
+  ComponentFields<T> Extend(const std::string& name) {
     auto it = types_.find(name);
     if (it == types_.end())
       throw std::invalid_argument("ComponentRegistry::Extend: no component type '" + name +
                                   "' is registered; call Register<T>(\"" + name + "\") first");
-    return Builder<T>(*it->second);
+    return ComponentFields<T>(*it->second);
   }
 
  private:
-  ComponentType& Add(const std::string& name);
+  // A fresh entry for `name`, replacing any earlier one.
+  ComponentType& NewType(const std::string& name);
   std::map<std::string, std::unique_ptr<ComponentType>> types_;
 };
 

@@ -8,10 +8,18 @@
 #include "engine/physics/Animator.h"
 #include "ragdoll/CharacterController.h"
 
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
 namespace ragdoll {
 
 class CharacterAnimation : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<CharacterAnimation>& fields);
+
   engine::ComponentRef<CharacterController> character;  // default: on this object
   engine::ComponentRef<engine::Animator> animator;      // default: on this object
 

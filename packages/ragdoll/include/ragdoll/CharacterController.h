@@ -10,11 +10,18 @@
 #include "engine/Math.h"
 #include "engine/physics/RigidBody.h"
 
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
 namespace ragdoll {
 
 class CharacterController : public engine::Component {
  public:
   // [SECTION] Scene fields
+  // Reads the fields below from scene files.
+  static void Describe(engine::ComponentFields<CharacterController>& fields);
   float moveSpeed = 2.5f;             // units per second at full input
   float turnSpeed = 540.0f;           // degrees per second towards the walking direction
   float jumpPower = 5.0f;             // upward speed when a jump starts

@@ -15,10 +15,18 @@
 #include "engine/Math.h"
 #include "ragdoll/OnScreenControls.h"
 
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
 namespace ragdoll {
 
 class FollowCamera : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<FollowCamera>& fields);
+
   // The object followed.
   engine::GameObjectRef target;
   bool isMobile = false;                          // the look pad instead of the mouse

@@ -41,6 +41,9 @@ class PointerCapture {
 // A thumb stick drawn in its image's rectangle.
 class OnScreenJoystick : public engine::UiImage {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<OnScreenJoystick>& fields);
+
   float handleRange = 1.0f;  // share of the half-size the handle travels for a full value
   float deadZone = 0.1f;     // values shorter than this read as 0
   std::string handleSprite;  // "" draws a plain disc of handleColor
@@ -63,6 +66,9 @@ class OnScreenJoystick : public engine::UiImage {
 // A drag area for looking around.
 class OnScreenLookPad : public engine::UiImage {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<OnScreenLookPad>& fields);
+
   float sensitivity = 1.0f;  // multiplies Delta()
 
   engine::Vec2 Delta() const { return delta_; }  // reference-free screen pixels this frame, y down

@@ -38,6 +38,8 @@ class Ragdoll : public engine::Component {
   enum class State { Alive, Dead };
 
   // [SECTION] Scene fields
+  // Reads the fields below from scene files.
+  static void Describe(engine::ComponentFields<Ragdoll>& fields);
   State state = State::Alive;  // the switch: set it and the next step applies it
   // Metres; the default humanoid is scaled to it.
   float height = 1.8f;

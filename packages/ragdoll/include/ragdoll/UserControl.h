@@ -10,10 +10,18 @@
 #include "ragdoll/CharacterController.h"
 #include "ragdoll/OnScreenControls.h"
 
+namespace engine {
+template <class T>
+class ComponentFields;
+}  // namespace engine
+
 namespace ragdoll {
 
 class UserControl : public engine::Component {
  public:
+  // The fields and operations scene files may name.
+  static void Describe(engine::ComponentFields<UserControl>& fields);
+
   bool isMobile = false;                                // the joystick instead of the keys
   engine::ComponentRef<CharacterController> character;  // default: on this object
   engine::ComponentRef<OnScreenJoystick> joystick;      // read in mobile mode
