@@ -30,6 +30,22 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000Objects)->Unit(benchmark::kMicrosecond);
 
+// One frame of the whole loop per object, from 1,000 to 100,000 objects of one component each:
+// the cost per object stays near flat when the passes walk the lists without pointer chasing.
+void BM_FramePerObject(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  HeadlessBackend backend;
+  Engine engine(EngineConfig{"/nonexistent", "", false, ""});
+  engine.SetBackend(&backend);
+  for (int i = 0; i < n; ++i) engine.CreateObject("o")->AddComponent<Spinner>();
+  engine.RunFrame();
+  for (auto _ : state) engine.RunFrame();
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FramePerObject)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
 Routine OneWait() { co_await WaitNextFrame{}; }
 
 // Start 10,000 sequences that each wait one frame, then run the frame that completes them.

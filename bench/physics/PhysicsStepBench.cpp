@@ -6,11 +6,18 @@
 //   FixedStep/Dead the same with both ragdolls limp, the other half of the ragdoll's life
 //   WholeFrame     a headless frame holding one fixed step (input, passes, GUI, UI)
 // The ratio of WorldStep to FixedStep shows what the components add on top of Bullet.
+// Two more scale the world up:
+//   BM_DrivenRagdolls/n  frames of n alive ragdolls standing apart (eleven limbs each, driven)
+//   BM_Teardown/n        n objects with a component, a running sequence and a body, created,
+//                        stepped once and destroyed; the time per object stays flat with n
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Scheduler.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/physics/Physics.h"
 #include "ragdoll/RagdollPackage.h"
@@ -70,10 +77,58 @@ void WholeFrame(benchmark::State& state) {
   for (auto _ : state) level.backend->RunFrames(*level.engine, 1);
 }
 
+// n copies of the sandbox's standing ragdoll on a grid two metres apart, all alive: every step
+// drives 11 * n limbs to the animated pose.
+void BM_DrivenRagdolls(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  Level level(false);
+  engine::GameObject* president = level.engine->Find("President");
+  for (int i = 0; i < n; ++i) {
+    engine::Vec3 at{-12.0f + static_cast<float>(i % 12) * 2, 0, 14.0f + static_cast<float>(i / 12) * 2};
+    level.engine->Instantiate(*president, at, president->GetTransform().localRotation);
+  }
+  level.backend->RunFrames(*level.engine, 5);
+  auto& world = level.engine->GetService<engine::PhysicsWorld>();
+  for (auto _ : state) level.backend->RunFrames(*level.engine, 1);
+  state.counters["bodies"] = static_cast<double>(world.BodyCount());
+}
+
+// Holds a sequence that waits longer than the benchmark runs.
+struct Waiter : engine::Component {
+  void Awake() override { (void)StartSequence(Wait()); }
+  static engine::Routine Wait() { co_await engine::WaitGameSeconds{1e9}; }
+};
+
+void BM_Teardown(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  Level level(false);
+  std::vector<engine::GameObject*> made;
+  made.reserve(static_cast<std::size_t>(n));
+  for (auto _ : state) {
+    made.clear();
+    for (int i = 0; i < n; ++i) {
+      engine::GameObject* o = level.engine->CreateObject("Piece");
+      // Far from the sandbox and from each other: no contacts, so Bullet's pair cache stays empty.
+      o->GetTransform().localPosition = {static_cast<float>(i % 100) * 3, 50, 100 + static_cast<float>(i / 100) * 3};
+      o->AddComponent<engine::BoxCollider>();
+      o->AddComponent<engine::RigidBody>().useGravity = false;
+      o->AddComponent<Waiter>();
+      made.push_back(o);
+    }
+    level.backend->RunFrames(*level.engine, 1);  // Start, one fixed step building the bodies
+    for (engine::GameObject* o : made) level.engine->Destroy(o);
+    level.backend->RunFrames(*level.engine, 1);
+  }
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(WorldStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FixedStep, Alive, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FixedStep, Dead, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrivenRagdolls)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Teardown)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

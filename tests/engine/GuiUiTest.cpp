@@ -107,4 +107,31 @@ TEST_F(GuiUiTest, CanvasScalesAnchoredRectsFromTheReferenceResolution) {
   EXPECT_EQ(r, (Rect{0, 910, 540, 50})) << "half-size screen: 100 reference pixels become 50";
 }
 
+// Rectangles and canvases are looked up once and kept: moving an element under another parent
+// must give it that parent's rectangle and canvas from then on.
+TEST_F(GuiUiTest, AnElementMovedToAnotherParentTakesItsRectangleFromIt) {
+  Scene("Layout", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+     "children": [
+       {"name": "Top", "components": [{"type": "UiImage", "anchorMin": [0, 0.5], "anchorMax": [1, 1]}]},
+       {"name": "Bottom", "components": [{"type": "UiImage", "anchorMin": [0, 0], "anchorMax": [1, 0.5]}]},
+       {"name": "Bar", "components": [
+         {"type": "UiImage", "anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [0, -100], "offsetMax": [0, 0]}]}]}
+  ]})");
+  HeadlessDef def;
+  def.width = 540;
+  def.height = 960;
+  Start(def);
+  engine->LoadSceneNow("Layout");
+  GameObject* bar = engine->Find("Bar");
+  Frames(1);
+  EXPECT_EQ(bar->GetComponent<UiImage>()->ScreenRect(), (Rect{0, 910, 540, 50})) << "under the canvas";
+  bar->SetParent(engine->Find("Bottom"), false);
+  Frames(1);
+  EXPECT_EQ(bar->GetComponent<UiImage>()->ScreenRect(), (Rect{0, 430, 540, 50})) << "under Bottom";
+  bar->SetParent(engine->Find("Top"), false);
+  Frames(1);
+  EXPECT_EQ(bar->GetComponent<UiImage>()->ScreenRect(), (Rect{0, 910, 540, 50})) << "under Top";
+}
+
 }  // namespace

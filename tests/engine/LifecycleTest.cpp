@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineFixture.h"
 #include "engine/Log.h"
 
@@ -126,7 +128,11 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
   Frames(1);
   EXPECT_EQ(Take(), (std::vector<std::string>{"L.Awake", "L.OnEnable"}));
   Frames(1);
-  EXPECT_EQ(Take().front(), "L.Start");
+  const auto calls = Take();
+  EXPECT_EQ(calls.front(), "L.Start");
+  // Its frame callbacks are overridden one class up (Recorder): they are still called.
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "L.Update"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "L.OnGui"), calls.end());
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ void Engine::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);
   component->destroyed_ = true;
+  ui_->Destroying(component);
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
@@ -178,7 +179,7 @@ void Engine::ProcessDestroyQueue() {
     for (GameObject* o : queue) DestroyNow(o);
     for (GameObject* o : queue) {
       for (auto& c : o->components_) RemoveFromLists(c.get());
-      std::replace(objects_.begin(), objects_.end(), o, static_cast<GameObject*>(nullptr));
+      if (o->listIndex_ < objects_.size() && objects_[o->listIndex_] == o) objects_[o->listIndex_] = nullptr;
     }
     std::erase_if(owned_, [](auto& p) { return p->destroyed_; });
     listsDirty_ = true;
@@ -188,7 +189,17 @@ void Engine::ProcessDestroyQueue() {
 void Engine::CompactLists() {
   if (!listsDirty_) return;
   std::erase(objects_, nullptr);
-  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->listIndex_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c) continue;
+    c->listIndex_ = kept;
+    components_[kept] = c;
+    passes_[kept++] = passes_[i];
+  }
+  components_.resize(kept);
+  passes_.resize(kept);
   ui_->Compact();
   listsDirty_ = false;
 }
@@ -331,8 +342,9 @@ void Engine::RunFixedSteps(double gameDelta) {
     time_.time = time_.fixedTime;
     std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
-        Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      if (passes_[i] & Component::kFixedUpdate)
+        if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
+          Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
     for (Service* s : std::vector<Service*>(serviceOrder_)) s->FixedStep(engine::Time::kFixedDelta);
   }
   time_.inFixedStep = false;
@@ -356,31 +368,40 @@ void Engine::RunFrame() {
   ui_->DispatchInput();
   RunFixedSteps(game);
 
+  // Each pass reads the compact passes_ first and touches only the components it calls.
   std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (Component* c = components_[i]) StartIfDue(*c);
+    if (!(passes_[i] & kAwaitsStart)) continue;
+    Component* c = components_[i];
+    StartIfDue(*c);
+    if (c->started_) passes_[i] &= static_cast<std::uint8_t>(~kAwaitsStart);  // Start may add: index again
   }
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
-      Guarded(*c, "Update", [&] { c->Update(); });
+    if (passes_[i] & Component::kUpdate)
+      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
+        Guarded(*c, "Update", [&] { c->Update(); });
   scheduler_->Step();
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled())
-      Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (passes_[i] & Component::kLateUpdate)
+      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
+        Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
 
   FlushStoreIfDue();
   if (AudioBackend* a = audio_.Backend()) a->Update(audio_);
   if (backend_) backend_->Render(*this);
 
   gui_.BeginPass(input_);
+  // A component without its own OnGui draws nothing; the layer it would set is set again by
+  // the next one that draws, and the retained UI's pass sets its own.
   n = components_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = components_[i]; c && c->started_ && c->IsActiveAndEnabled()) {
-      gui_.SetLayer(c->GuiLayer());
-      Guarded(*c, "OnGui", [&] { c->OnGui(); });
-    }
+    if (passes_[i] & Component::kOnGui)
+      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled()) {
+        gui_.SetLayer(c->GuiLayer());
+        Guarded(*c, "OnGui", [&] { c->OnGui(); });
+      }
   ui_->Paint();
   if (!errorOnScreen_.empty()) DrawErrorOnScreen();
   gui_.EndPass();

@@ -27,6 +27,7 @@ std::vector<GameObject*> Engine::Adopt(std::vector<std::unique_ptr<GameObject>> 
   for (auto& owned : staged) {
     GameObject* o = owned.get();
     o->live_ = true;
+    o->listIndex_ = objects_.size();
     objects_.push_back(o);
     owned_.push_back(std::move(owned));
     for (auto& c : o->components_) AddToLists(c.get());
@@ -108,13 +109,20 @@ void Engine::EnableCallbacks(Component& c, bool enable) {
 
 void Engine::AddToLists(Component* c) {
   c->order_ = nextOrder_++;
+  c->listIndex_ = components_.size();
   components_.push_back(c);
-  ui_->Added(c);
+  passes_.push_back(static_cast<std::uint8_t>(c->frameCallbacks_ | (c->started_ ? 0 : kAwaitsStart)));
+  ui_->Added(c, c->order_);
 }
 
+// The slot is nulled, not erased: a pass walking the list by index keeps its place, and the end
+// of the frame compacts the list once (CompactLists), renumbering the slots.
 void Engine::RemoveFromLists(Component* c) {
-  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-  ui_->Removed(c);
+  if (c->listIndex_ < components_.size() && components_[c->listIndex_] == c) {
+    components_[c->listIndex_] = nullptr;
+    passes_[c->listIndex_] = 0;
+  }
+  ui_->Removed(c, c->order_);
   listsDirty_ = true;
 }
 

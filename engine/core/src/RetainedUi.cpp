@@ -7,16 +7,47 @@
 
 namespace engine {
 
-void RetainedUi::Added(Component* c) {
-  // UI passes walk only the UI components, not every component of the scene.
-  if (dynamic_cast<UiElement*>(c) || dynamic_cast<UiInputDispatcher*>(c)) components_.push_back(c);
+void RetainedUi::Added(Component* c, std::uint64_t order) {
+  // The one place the UI looks at a component's type: the passes below walk typed lists.
+  if (auto* e = dynamic_cast<UiElement*>(c)) {
+    Kind kind = dynamic_cast<UiImage*>(e)    ? Kind::Image
+                : dynamic_cast<UiText*>(e)   ? Kind::Text
+                : dynamic_cast<UiButton*>(e) ? Kind::Button
+                                             : Kind::Plain;
+    elements_.push_back({order, e, kind});
+    if (auto* b = dynamic_cast<UiButton*>(e)) buttons_.push_back({order, b});
+    ++generation_;
+  } else if (auto* d = dynamic_cast<UiInputDispatcher*>(c)) {
+    dispatchers_.push_back({order, d});
+  } else if (dynamic_cast<Canvas*>(c)) {
+    ++generation_;
+  }
 }
 
-void RetainedUi::Removed(Component* c) {
-  std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+template <class T>
+void RetainedUi::Null(std::vector<Entry<T>>& list, std::uint64_t order) {
+  auto it = std::lower_bound(list.begin(), list.end(), order,
+                             [](const Entry<T>& e, std::uint64_t o) { return e.order < o; });
+  if (it != list.end() && it->order == order) it->component = nullptr;
 }
 
-void RetainedUi::Compact() { std::erase(components_, nullptr); }
+void RetainedUi::Removed(Component* c, std::uint64_t order) {
+  Null(elements_, order);
+  Null(buttons_, order);
+  Null(dispatchers_, order);
+  Destroying(c);
+}
+
+void RetainedUi::Destroying(Component* c) {
+  if (dynamic_cast<UiElement*>(c) || dynamic_cast<Canvas*>(c)) ++generation_;
+}
+
+void RetainedUi::Compact() {
+  auto gone = [](const auto& e) { return e.component == nullptr; };
+  std::erase_if(elements_, gone);
+  std::erase_if(buttons_, gone);
+  std::erase_if(dispatchers_, gone);
+}
 
 void RetainedUi::HandOverCapturedPresses() {
   Input& input = engine_.Input();
@@ -28,12 +59,10 @@ void RetainedUi::HandOverCapturedPresses() {
 
 // The topmost element under a point is the last one drawn, which is the last created.
 GameObject* RetainedUi::HandlerAt(Vec2 p) const {
-  for (std::size_t i = components_.size(); i-- > 0;) {
-    auto* e = dynamic_cast<UiElement*>(components_[i]);
+  for (std::size_t i = elements_.size(); i-- > 0;) {
+    UiElement* e = elements_[i].component;
     if (!e || !e->raycastTarget || !e->IsActiveAndEnabled() || !e->ScreenRect().Contains(p)) continue;
-    for (GameObject* o = &e->Object(); o; o = o->Parent())
-      if (o->GetComponent<UiButton>() || o->GetComponent<UiPointerTrigger>()) return o;
-    return nullptr;  // something without a handler covers the point
+    return e->Looked().handler;  // null: something without a handler covers the point
   }
   return nullptr;
 }
@@ -42,9 +71,9 @@ void RetainedUi::DispatchInput() {
   HandOverCapturedPresses();
   Input& input = engine_.Input();
   UiInputDispatcher* dispatcher = nullptr;
-  for (Component* c : components_)
-    if (auto* d = dynamic_cast<UiInputDispatcher*>(c); d && d->IsActiveAndEnabled()) {
-      dispatcher = d;
+  for (const auto& d : dispatchers_)
+    if (d.component && d.component->IsActiveAndEnabled()) {
+      dispatcher = d.component;
       break;
     }
   if (!dispatcher) {
@@ -92,42 +121,55 @@ void RetainedUi::DispatchInput() {
   if (!input.MouseIsTouch()) {
     Vec2 p = input.PointerPosition();
     GameObject* over = engine_.Gui().TopLayerAt(p) > ScreenLayer::Game ? nullptr : HandlerAt(p);
-    for (Component* c : components_)
-      if (auto* b = dynamic_cast<UiButton*>(c)) b->hovered = &b->Object() == over;
+    for (const auto& b : buttons_)
+      if (b.component) b.component->hovered = &b.component->Object() == over;
   }
 }
 
 void RetainedUi::Paint() {
   Gui& gui = engine_.Gui();
   GuiLayerScope layer(gui, ScreenLayer::Game);
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    auto* e = dynamic_cast<UiElement*>(components_[i]);
+  for (std::size_t i = 0; i < elements_.size(); ++i) {
+    UiElement* e = elements_[i].component;
     if (!e || !e->IsActiveAndEnabled()) continue;
     Rect rect = e->ScreenRect();
-    if (auto* img = dynamic_cast<UiImage*>(e)) {
-      Material m;
-      m.texture = img->sprite;
-      m.color = img->color;
-      bool disabled = false;
-      if (auto* b = img->Object().GetComponent<UiButton>()) {
-        Color tint = b->CurrentColor();
-        m.color = {m.color.r * tint.r, m.color.g * tint.g, m.color.b * tint.b, m.color.a * tint.a};
-        disabled = !b->interactable;
+    switch (elements_[i].kind) {
+      case Kind::Image: {
+        auto* img = static_cast<UiImage*>(e);
+        Material m;
+        m.texture = img->sprite;
+        m.color = img->color;
+        bool disabled = false;
+        if (UiButton* b = img->Looked().button) {
+          Color tint = b->CurrentColor();
+          m.color = {m.color.r * tint.r, m.color.g * tint.g, m.color.b * tint.b, m.color.a * tint.a};
+          disabled = !b->interactable;
+        }
+        if (img->rotation != 0) m.SetFloat("_RotationAngle", img->rotation);
+        gui.Image(rect, m, disabled);
+        break;
       }
-      if (img->rotation != 0) m.SetFloat("_RotationAngle", img->rotation);
-      gui.Image(rect, m, disabled);
-    } else if (auto* text = dynamic_cast<UiText*>(e)) {
-      GuiStyle style;
-      style.fontSize = text->DrawnFontSize();
-      style.textColor = text->color;
-      style.alignment = text->alignment;
-      style.font = text->font;
-      gui.Text(rect, text->text, style);
-    } else if (auto* button = dynamic_cast<UiButton*>(e); button && !button->label.empty()) {
-      GuiStyle style;
-      style.fontSize = button->LabelFontSize();
-      style.textColor = {0.1f, 0.1f, 0.1f, 1};
-      gui.Text(rect, button->label, style);
+      case Kind::Text: {
+        auto* text = static_cast<UiText*>(e);
+        GuiStyle style;
+        style.fontSize = text->DrawnFontSize();
+        style.textColor = text->color;
+        style.alignment = text->alignment;
+        style.font = text->font;
+        gui.Text(rect, text->text, style);
+        break;
+      }
+      case Kind::Button: {
+        auto* button = static_cast<UiButton*>(e);
+        if (button->label.empty()) break;
+        GuiStyle style;
+        style.fontSize = button->LabelFontSize();
+        style.textColor = {0.1f, 0.1f, 0.1f, 1};
+        gui.Text(rect, button->label, style);
+        break;
+      }
+      case Kind::Plain:
+        break;
     }
   }
 }

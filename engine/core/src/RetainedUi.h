@@ -4,6 +4,7 @@
 // that layer here, before any game code runs in the frame.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +15,8 @@ namespace engine {
 class Component;
 class Engine;
 class GameObject;
+class UiButton;
+class UiElement;
 class UiInputDispatcher;
 struct Vec2;
 
@@ -21,9 +24,13 @@ class RetainedUi {
  public:
   explicit RetainedUi(Engine& engine) : engine_(engine) {}
 
-  // The engine's component lists call these; only UI elements and dispatchers are kept.
-  void Added(Component* c);
-  void Removed(Component* c);
+  // The engine's component lists call these; only UI elements, canvases and dispatchers are
+  // kept, each in the list of its kind, sorted out once here instead of in every frame's passes.
+  // `order` is the component's place in creation order.
+  void Added(Component* c, std::uint64_t order);
+  void Removed(Component* c, std::uint64_t order);
+  // Engine::Destroy: a destroyed UI component no longer counts in the elements' lookups.
+  void Destroying(Component* c);
   void Compact();
 
   // Start of the frame: gives presses over higher layers to them, then dispatches the rest.
@@ -31,12 +38,32 @@ class RetainedUi {
   // GUI pass, after the components' own OnGui.
   void Paint();
 
+  // Changes whenever a UI element or a canvas comes, goes or is destroyed, in any engine: the
+  // elements' cached lookups are valid while it stays the same (UiElement::Looked).
+  static std::uint64_t Generation() { return generation_; }
+
  private:
+  // What Paint draws for an element, from its type.
+  enum class Kind : std::uint8_t { Plain, Image, Text, Button };
+  // Creation order (the components' order numbers, which only grow); a removed entry keeps
+  // its number and loses its pointer until Compact, so an entry is found by binary search.
+  template <class T>
+  struct Entry {
+    std::uint64_t order;
+    T* component;
+    Kind kind = Kind::Plain;
+  };
+  template <class T>
+  static void Null(std::vector<Entry<T>>& list, std::uint64_t order);
+
   void HandOverCapturedPresses();
   GameObject* HandlerAt(Vec2 p) const;
 
+  static inline std::uint64_t generation_ = 1;
   Engine& engine_;
-  std::vector<Component*> components_;       // creation order; null once removed
+  std::vector<Entry<UiElement>> elements_;
+  std::vector<Entry<UiButton>> buttons_;
+  std::vector<Entry<UiInputDispatcher>> dispatchers_;
   std::unordered_map<int, Handle> pressed_;  // per pointer (-1 mouse, else finger id)
 };
 

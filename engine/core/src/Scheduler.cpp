@@ -75,19 +75,17 @@ SequenceHandle Scheduler::Start(Routine routine, Handle owner) {
   h.promise().scheduler = this;
   h.promise().id = id;
   entries_.push_back({h, id, owner});
+  byOwner_[OwnerKey(owner)].push_back(id);
   Resume(entries_.size() - 1);
   return {id};
 }
 
 Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) {
-  for (auto& e : entries_)
-    if (e.id == id && e.handle) return &e;
-  return nullptr;
+  return const_cast<Entry*>(static_cast<const Scheduler*>(this)->FindEntry(id));
 }
 const Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) const {
-  for (auto& e : entries_)
-    if (e.id == id && e.handle) return &e;
-  return nullptr;
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, std::uint64_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id && it->handle ? &*it : nullptr;
 }
 
 bool Scheduler::Running(SequenceHandle handle) const {
@@ -119,13 +117,23 @@ void Scheduler::Stop(SequenceHandle handle) {
 }
 
 void Scheduler::StopOwnedBy(Handle owner) {
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (!e.handle || !(e.owner == owner)) continue;
-    if (e.running)
-      e.stopRequested = true;
+  // In id order, as a walk over every entry would: a frame's destructors may start or stop
+  // sequences of the same owner, so the owner's list is looked up again after each one.
+  const std::uint64_t key = OwnerKey(owner);
+  std::uint64_t after = 0;
+  for (;;) {
+    auto list = byOwner_.find(key);
+    if (list == byOwner_.end()) return;
+    auto next = std::upper_bound(list->second.begin(), list->second.end(), after);
+    if (next == list->second.end()) return;
+    after = *next;
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), after,
+                               [](const Entry& e, std::uint64_t v) { return e.id < v; });
+    if (it == entries_.end() || it->id != after || !it->handle) continue;
+    if (it->running)
+      it->stopRequested = true;
     else
-      Finish(i);
+      Finish(static_cast<std::size_t>(it - entries_.begin()));
   }
 }
 
@@ -143,6 +151,13 @@ void Scheduler::StopAll() {
 void Scheduler::Finish(std::size_t index) {
   Routine::Handle h = entries_[index].handle;
   entries_[index].handle = {};
+  if (h) {
+    auto list = byOwner_.find(OwnerKey(entries_[index].owner));
+    if (list != byOwner_.end()) {
+      std::erase(list->second, entries_[index].id);
+      if (list->second.empty()) byOwner_.erase(list);
+    }
+  }
   // Destroying the frame runs the destructors of what the routine held.
   if (h) h.destroy();
 }

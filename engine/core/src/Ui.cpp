@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RetainedUi.h"
 #include "engine/Engine.h"
 #include "engine/TextMetrics.h"
 
@@ -10,32 +11,55 @@ namespace engine {
 
 float Canvas::ScaleFactor() const {
   const Screen& s = GetEngine().Screen();
-  float w = std::log2(static_cast<float>(s.width) / referenceResolution.x);
-  float h = std::log2(static_cast<float>(s.height) / referenceResolution.y);
-  return std::exp2(w + (h - w) * matchWidthOrHeight);
+  if (s.width != scaledWidth_ || s.height != scaledHeight_ || !(referenceResolution == scaledReference_) ||
+      matchWidthOrHeight != scaledMatch_) {
+    float w = std::log2(static_cast<float>(s.width) / referenceResolution.x);
+    float h = std::log2(static_cast<float>(s.height) / referenceResolution.y);
+    scale_ = std::exp2(w + (h - w) * matchWidthOrHeight);
+    scaledWidth_ = s.width;
+    scaledHeight_ = s.height;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+  }
+  return scale_;
 }
 
-Canvas* UiElement::FindCanvas() const {
-  for (GameObject* o = &Object(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<Canvas>()) return c;
-  return nullptr;
+const UiElement::Lookups& UiElement::Looked() const {
+  Lookups& l = lookups_;
+  if (l.generation == RetainedUi::Generation()) {
+    std::size_t i = 0;
+    const GameObject* p = Object().Parent();
+    for (; p && i < l.parents.size() && l.parents[i] == p; p = p->Parent()) ++i;
+    if (!p && i == l.parents.size()) return l;
+  }
+  l.parents.clear();
+  for (const GameObject* p = Object().Parent(); p; p = p->Parent()) l.parents.push_back(p);
+  l.layout = Object().GetComponent<UiElement>();
+  l.button = Object().GetComponent<UiButton>();
+  l.parentElement = nullptr;
+  for (const GameObject* p : l.parents)
+    if ((l.parentElement = p->GetComponent<UiElement>())) break;
+  l.canvas = nullptr;
+  l.handler = nullptr;
+  for (GameObject* o = &Object(); o; o = o->Parent()) {
+    if (!l.canvas) l.canvas = o->GetComponent<Canvas>();
+    if (!l.handler && (o->GetComponent<UiButton>() || o->GetComponent<UiPointerTrigger>())) l.handler = o;
+  }
+  l.generation = RetainedUi::Generation();
+  return l;
 }
+
+Canvas* UiElement::FindCanvas() const { return Looked().canvas; }
 
 Rect UiElement::ScreenRect() const {
   // The rectangle belongs to the object: its first UI element carries the layout, so an image
   // and a button on one object share one rectangle.
-  const UiElement* layout = Object().GetComponent<UiElement>();
-  if (layout && layout != this) return layout->ScreenRect();
+  const Lookups& l = Looked();
+  if (l.layout && l.layout != this) return l.layout->ScreenRect();
   const Screen& screen = GetEngine().Screen();
   Rect parent{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-  float scale = 1;
-  if (Canvas* canvas = FindCanvas()) scale = canvas->ScaleFactor();
-  for (GameObject* p = Object().Parent(); p; p = p->Parent()) {
-    if (auto* pe = p->GetComponent<UiElement>()) {
-      parent = pe->ScreenRect();
-      break;
-    }
-  }
+  float scale = l.canvas ? l.canvas->ScaleFactor() : 1.0f;
+  if (l.parentElement) parent = l.parentElement->ScreenRect();
   float x0 = parent.x + parent.width * anchorMin.x + offsetMin.x * scale;
   float y0 = parent.y + parent.height * anchorMin.y + offsetMin.y * scale;
   float x1 = parent.x + parent.width * anchorMax.x + offsetMax.x * scale;

@@ -87,6 +87,9 @@ struct BodyRecord {
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btRigidBody> body;
   Motion motion = Motion::Static;
+  std::size_t slot = 0;      // its place in the world's list of records
+  float innerRadius = 0;     // half the shape's smallest extent; 0: never swept
+  bool swept = false;        // swept collision is on for the coming step
   Vec3 syncedPosition;  // the transform's pose as last written or followed
   Quat syncedRotation;
   std::uint32_t group = 0;
@@ -145,6 +148,108 @@ struct GroupFilter : btOverlapFilterCallback {
   }
 };
 
+// Bullet's world, with removal of a moving body in constant time. Bullet finds the body in its
+// list of moving bodies by a linear search; here each moving body remembers its place (in the
+// body's third user index) and the removal swaps the same two entries Bullet's own would, so
+// the list's order, and with it every step's result, is unchanged.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addRigidBody(btRigidBody* body) override {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    Remember(body, before);
+  }
+  void addRigidBody(btRigidBody* body, int group, int mask) override {
+    const int before = m_nonStaticRigidBodies.size();
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    Remember(body, before);
+  }
+  void removeRigidBody(btRigidBody* body) override {
+    const int i = body->getUserIndex3();
+    const int last = m_nonStaticRigidBodies.size() - 1;
+    if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+      m_nonStaticRigidBodies.swap(i, last);
+      m_nonStaticRigidBodies.pop_back();
+      if (i < last) m_nonStaticRigidBodies[i]->setUserIndex3(i);
+    } else {
+      m_nonStaticRigidBodies.remove(body);  // not listed by us: Bullet's own search
+    }
+    body->setUserIndex3(-1);
+    btCollisionWorld::removeCollisionObject(body);
+  }
+
+ private:
+  void Remember(btRigidBody* body, int before) {
+    body->setUserIndex3(m_nonStaticRigidBodies.size() > before ? before : -1);
+  }
+};
+
+// Bullet's pair cache, which drops the pairs of a body that leaves the world by walking every
+// pair of the world, once to clean them and once to remove them; with a ground plane, which
+// pairs with every body, removing n bodies costs n squared. Here each proxy knows its partners,
+// and the pairs are cleaned and removed in the order the walk over the array would take (the
+// lowest place in the array first, taken again after each removal since the last pair moves
+// into the freed place), so that the dispatcher's manifolds and every later step come out the
+// same.
+class PairCache : public btHashedOverlappingPairCache {
+ public:
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+    if (getNumOverlappingPairs() > before) {
+      partners_[a].push_back(b);
+      partners_[b].push_back(a);
+    }
+    return pair;
+  }
+
+  void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
+    const int before = getNumOverlappingPairs();
+    void* userData = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+      Unlist(a, b);
+      Unlist(b, a);
+    }
+    return userData;
+  }
+
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    std::vector<btBroadphasePair*> pairs = PairsOf(proxy);
+    std::sort(pairs.begin(), pairs.end());  // array order
+    for (btBroadphasePair* pair : pairs) cleanOverlappingPair(*pair, dispatcher);
+  }
+
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override {
+    for (;;) {
+      std::vector<btBroadphasePair*> pairs = PairsOf(proxy);
+      if (pairs.empty()) return;
+      btBroadphasePair* first = *std::min_element(pairs.begin(), pairs.end());
+      removeOverlappingPair(first->m_pProxy0, first->m_pProxy1, dispatcher);
+    }
+  }
+
+ private:
+  std::vector<btBroadphasePair*> PairsOf(btBroadphaseProxy* proxy) {
+    std::vector<btBroadphasePair*> pairs;
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return pairs;
+    for (btBroadphaseProxy* other : it->second)
+      if (btBroadphasePair* pair = findPair(proxy, other)) pairs.push_back(pair);
+    return pairs;
+  }
+
+  void Unlist(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) {
+    auto it = partners_.find(proxy);
+    if (it == partners_.end()) return;
+    std::erase(it->second, other);
+    if (it->second.empty()) partners_.erase(it);
+  }
+
+  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+};
+
 enum class ContactKind { Begin, Stay, End };
 
 // One contact callback for every active component of `self`, each through the engine's guard:
@@ -178,17 +283,24 @@ struct PhysicsWorld::Impl {
   Engine& engine;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  PairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
   GroupFilter filter;
   btSphereShape placeholder{0.05f};  // the shape of a rigid body without colliders
 
-  std::vector<std::unique_ptr<BodyRecord>> records;  // creation order
+  // Creation order. A removed record leaves a null slot until the list is next walked, so that
+  // removing many bodies at once does not shift the list once per body.
+  std::vector<std::unique_ptr<BodyRecord>> records;
+  bool recordsHaveGaps = false;
   std::unordered_map<const GameObject*, BodyRecord*> byObject;
   std::unordered_map<const GameObject*, std::uint32_t> groups;
+  // Objects to rebuild, in the order they were marked; an entry unmarked before its turn is null.
   std::vector<GameObject*> dirty;
+  std::unordered_map<const GameObject*, std::size_t> dirtySlot;
   std::vector<JointRecord> joints;
+  std::unordered_map<const GameObject*, int> jointsOf;  // joints naming each object
   std::vector<TouchPair> touching;  // sorted; as of the end of the last step
   // The contact events of the last step, collected once the step is over and then delivered;
   // kept between steps so that delivering allocates nothing in a steady scene.
@@ -212,6 +324,7 @@ struct PhysicsWorld::Impl {
   ~Impl() {
     for (auto& j : joints)
       if (j.constraint) world.removeConstraint(j.constraint.get());
+    CompactRecords();
     for (auto& r : records) {
       if (r->body) world.removeRigidBody(r->body.get());
       if (r->rigidBody) r->rigidBody->body_ = nullptr;
@@ -223,8 +336,26 @@ struct PhysicsWorld::Impl {
     return it == byObject.end() ? nullptr : it->second;
   }
 
+  void CompactRecords() {
+    if (!recordsHaveGaps) return;
+    std::erase(records, nullptr);
+    for (std::size_t i = 0; i < records.size(); ++i) records[i]->slot = i;
+    recordsHaveGaps = false;
+  }
+
+  void MarkDirty(GameObject& o) {
+    if (dirtySlot.emplace(&o, dirty.size()).second) dirty.push_back(&o);
+  }
+
+  void Unmark(const GameObject& o) {
+    auto it = dirtySlot.find(&o);
+    if (it == dirtySlot.end()) return;
+    dirty[it->second] = nullptr;
+    dirtySlot.erase(it);
+  }
+
   void Sync(GameObject& o) {
-    std::erase(dirty, &o);
+    Unmark(o);
     if (o.Destroyed()) return;
     std::vector<const Collider*> colliders;
     RigidBody* rb = nullptr;
@@ -247,6 +378,7 @@ struct PhysicsWorld::Impl {
       r->object = &o;
       auto g = groups.find(&o);
       r->group = g == groups.end() ? 0 : g->second;
+      r->slot = records.size();
       records.push_back(std::move(owned));
       byObject[&o] = r;
     }
@@ -328,7 +460,10 @@ struct PhysicsWorld::Impl {
 
   // Builds what changed since the last step now; a step does it first anyway.
   void SyncPending() {
-    while (!dirty.empty()) Sync(*dirty.front());
+    // Marked objects in order; a rebuild that marks another one appends it and it comes in turn.
+    for (std::size_t i = 0; i < dirty.size(); ++i)
+      if (GameObject* o = dirty[i]) Sync(*o);
+    dirty.clear();
   }
 
   void BuildShape(BodyRecord& r, const std::vector<ShapeSpec>& specs) {
@@ -360,31 +495,62 @@ struct PhysicsWorld::Impl {
     r.specs = specs;
   }
 
-  // Swept motion from the shape's inscribed size: a sphere that fits inside the body, tested
-  // once the body moves more than that radius in one step.
+  // Which bodies may be swept, and how big the sphere of the sweep is: one that fits inside the
+  // body. Whether a body is swept in a step is decided just before it (SelectSwept).
   void ApplyContinuous(BodyRecord& r) {
-    btRigidBody& body = *r.body;
-    if (r.motion != Motion::Dynamic || !r.rigidBody || !r.rigidBody->continuous || r.specs.empty()) {
-      body.setCcdMotionThreshold(0);
-      body.setCcdSweptSphereRadius(0);
-      return;
+    r.innerRadius = 0;
+    if (r.motion == Motion::Dynamic && r.rigidBody && r.rigidBody->continuous && !r.specs.empty()) {
+      btVector3 lo, hi;
+      r.shape->getAabb(btTransform::getIdentity(), lo, hi);
+      btVector3 half = (hi - lo) * 0.5f;
+      r.innerRadius = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
     }
-    btVector3 lo, hi;
-    r.shape->getAabb(btTransform::getIdentity(), lo, hi);
-    btVector3 half = (hi - lo) * 0.5f;
-    float inner = std::max(std::min({half.x(), half.y(), half.z()}), 1e-3f);
-    body.setCcdMotionThreshold(inner * 0.5f);
-    body.setCcdSweptSphereRadius(inner * 0.9f);
+    r.swept = false;
+    r.body->setCcdMotionThreshold(0);
+    r.body->setCcdSweptSphereRadius(0);
+  }
+
+  // Swept collision costs a convex sweep per body and step, so only bodies that are fast for
+  // their size get it: those whose velocity carries them further than half their smallest
+  // extent (the inner radius) in one step, and which could therefore skip over a thin body. A
+  // projectile qualifies by far (a metre per step against centimetres); ragdoll limbs at walking
+  // speed do not. Once on, Bullet sweeps the body whenever it moves more than half the inner
+  // radius, as before.
+  void SelectSwept(double dt) {
+    for (auto& owned : records) {
+      if (!owned || owned->innerRadius <= 0) continue;
+      BodyRecord& r = *owned;
+      const btVector3& v = r.body->getLinearVelocity();
+      const btScalar reach = r.innerRadius / static_cast<btScalar>(dt);
+      const bool fast = r.body->isActive() && v.length2() > reach * reach;
+      if (fast == r.swept) continue;
+      r.swept = fast;
+      r.body->setCcdMotionThreshold(fast ? r.innerRadius * 0.5f : 0);
+      r.body->setCcdSweptSphereRadius(fast ? r.innerRadius * 0.9f : 0);
+    }
+  }
+
+  void CountJoint(const JointDef& d, int change) {
+    for (const GameObject* o : {d.bodyA, d.bodyB}) {
+      auto it = jointsOf.try_emplace(o, 0).first;
+      if ((it->second += change) <= 0) jointsOf.erase(it);
+    }
   }
 
   void DropConstraintsOf(const GameObject* o, bool forget) {
+    if (!jointsOf.contains(o)) return;  // most bodies have no joint: no walk over all of them
     for (auto it = joints.begin(); it != joints.end();) {
       bool involved = it->def.bodyA == o || it->def.bodyB == o;
       if (involved && it->constraint) {
         world.removeConstraint(it->constraint.get());
         it->constraint.reset();
       }
-      it = (involved && forget) ? joints.erase(it) : it + 1;
+      if (involved && forget) {
+        CountJoint(it->def, -1);
+        it = joints.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 
@@ -404,7 +570,8 @@ struct PhysicsWorld::Impl {
       r->rigidBody->pendingAngularVelocity_ = {};
     }
     byObject.erase(&o);
-    std::erase_if(records, [r](auto& p) { return p.get() == r; });
+    records[r->slot].reset();
+    recordsHaveGaps = true;
   }
 
   btTypedConstraint* MakeConstraint(const JointDef& d, btRigidBody& a, btRigidBody& b) {
@@ -433,6 +600,7 @@ struct PhysicsWorld::Impl {
 
   // Bodies follow transforms that game code moved since the last step.
   void FollowTransforms() {
+    CompactRecords();
     for (auto& owned : records) {
       BodyRecord& r = *owned;
       const Transform& t = r.object->GetTransform();
@@ -460,6 +628,7 @@ struct PhysicsWorld::Impl {
   }
 
   void WritePoses() {
+    CompactRecords();
     for (auto& owned : records) {
       BodyRecord& r = *owned;
       if (r.motion != Motion::Dynamic || !r.body->isActive()) continue;
@@ -563,6 +732,7 @@ void PhysicsWorld::FixedStep(double dt) {
   m.SyncPending();
   m.ConnectJoints();
   m.FollowTransforms();
+  m.SelectSwept(dt);
   m.world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   m.WritePoses();
   ++m.steps;
@@ -571,7 +741,7 @@ void PhysicsWorld::FixedStep(double dt) {
 
 void PhysicsWorld::ObjectDestroyed(GameObject& object) {
   Impl& m = *impl_;
-  std::erase(m.dirty, &object);
+  m.Unmark(object);
   m.DropConstraintsOf(&object, true);
   m.Remove(object);
   m.groups.erase(&object);
@@ -581,6 +751,7 @@ void PhysicsWorld::ObjectDestroyed(GameObject& object) {
 void PhysicsWorld::SetGravity(Vec3 gravity) {
   impl_->gravity = gravity;
   impl_->world.setGravity(ToBt(gravity));
+  impl_->CompactRecords();
   for (auto& r : impl_->records)
     if (r->rigidBody) r->rigidBody->ApplySettings();
 }
@@ -633,7 +804,7 @@ bool PhysicsWorld::Touching(const GameObject& a, const GameObject& b) const {
 }
 
 std::size_t PhysicsWorld::TouchingPairs() const { return impl_->touching.size(); }
-std::size_t PhysicsWorld::BodyCount() const { return impl_->records.size(); }
+std::size_t PhysicsWorld::BodyCount() const { return impl_->byObject.size(); }
 std::uint64_t PhysicsWorld::Steps() const { return impl_->steps; }
 
 std::uint32_t PhysicsWorld::NewCollisionGroup() { return impl_->nextGroup++; }
@@ -666,6 +837,7 @@ JointId PhysicsWorld::AddJoint(const JointDef& def) {
   JointRecord j;
   j.id = impl_->nextJoint++;
   j.def = def;
+  impl_->CountJoint(def, +1);
   impl_->joints.push_back(std::move(j));
   impl_->ConnectJoints();
   return impl_->joints.back().id;
@@ -676,25 +848,23 @@ void PhysicsWorld::RemoveJoint(JointId id) {
   auto it = std::find_if(joints.begin(), joints.end(), [id](const JointRecord& j) { return j.id == id; });
   if (it == joints.end()) return;
   if (it->constraint) impl_->world.removeConstraint(it->constraint.get());
+  impl_->CountJoint(it->def, -1);
   joints.erase(it);
 }
 
 std::size_t PhysicsWorld::JointCount() const { return impl_->joints.size(); }
 
-void PhysicsWorld::MarkDirty(GameObject& object) {
-  auto& d = impl_->dirty;
-  if (std::find(d.begin(), d.end(), &object) == d.end()) d.push_back(&object);
-}
+void PhysicsWorld::MarkDirty(GameObject& object) { impl_->MarkDirty(object); }
 
 void PhysicsWorld::SyncNow(GameObject& object) { impl_->Sync(object); }
 
 void PhysicsWorld::Forget(RigidBody& body) {
   body.body_ = nullptr;
-  for (auto& r : impl_->records)
-    if (r->rigidBody == &body) {
-      r->rigidBody = nullptr;
-      MarkDirty(*r->object);
-    }
+  // A body's record is its object's: no other record can hold it.
+  if (BodyRecord* r = impl_->Find(&body.Object()); r && r->rigidBody == &body) {
+    r->rigidBody = nullptr;
+    MarkDirty(*r->object);
+  }
 }
 
 }  // namespace engine

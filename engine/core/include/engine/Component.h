@@ -17,7 +17,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -113,6 +116,15 @@ class Component {
   // Calls `action` once after `seconds` of real time (unaffected by the time scale).
   SequenceHandle StartDelayed(std::function<void()> action, double seconds);
 
+  // [SECTION] Creation
+  // The per-frame callbacks a type may override; the engine's passes skip a component whose
+  // type keeps Component's empty one, without reading the component at all.
+  enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGui = 8, kAllFrameCallbacks = 15 };
+  // A new component of type T that knows which of them T overrides (AddComponent and the
+  // registry make components with it; one made otherwise gets every callback).
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args);
+
  protected:
   Component() = default;
 
@@ -121,11 +133,40 @@ class Component {
   GameObject* object_ = nullptr;
   Handle id_{};
   std::uint64_t order_ = 0;
+  std::size_t listIndex_ = 0;  // its slot in the engine's component list while it is live
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
   bool enableCalled_ = false;
+  std::uint8_t frameCallbacks_ = kAllFrameCallbacks;
 };
+
+namespace detail {
+// Whether T leaves a callback as Component's: naming it through T then still gives Component's
+// member. An override that T cannot show (declared private or protected) fails to be named and
+// counts as an override, so nothing is skipped by mistake.
+template <class T>
+concept KeepsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept KeepsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept KeepsOnGui = std::is_same_v<decltype(&T::OnGui), void (Component::*)()>;
+}  // namespace detail
+
+template <class T, class... Args>
+std::unique_ptr<T> Component::Make(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "Component::Make needs a Component type");
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  std::uint8_t callbacks = kAllFrameCallbacks;
+  if constexpr (detail::KeepsFixedUpdate<T>) callbacks &= ~kFixedUpdate;
+  if constexpr (detail::KeepsUpdate<T>) callbacks &= ~kUpdate;
+  if constexpr (detail::KeepsLateUpdate<T>) callbacks &= ~kLateUpdate;
+  if constexpr (detail::KeepsOnGui<T>) callbacks &= ~kOnGui;
+  static_cast<Component&>(*made).frameCallbacks_ = callbacks;
+  return made;
+}
 
 }  // namespace engine

@@ -325,6 +325,10 @@ class Engine {
   std::vector<GameObject*> objects_;  // creation order; null once destroyed
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  // Beside each slot of components_: which passes may call it (Component::FrameCallback bits,
+  // and kAwaitsStart until it started), so a pass skips the others without touching them.
+  std::vector<std::uint8_t> passes_;
+  static constexpr std::uint8_t kAwaitsStart = 0x80;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextOrder_ = 1;

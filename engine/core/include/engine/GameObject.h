@@ -115,7 +115,7 @@ class GameObject {
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    auto owned = Component::Make<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     Attach(std::move(owned));
     return ref;
@@ -153,17 +153,20 @@ class GameObject {
   explicit GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> component);
 
+  // What every frame pass reads of an object (its engine, whether it is active, its parent)
+  // comes first, on one cache line.
   Engine* engine_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  std::string templateName_;
+  GameObject* parent_ = nullptr;
   bool active_ = true;
   bool survives_ = false;
   bool destroyed_ = false;
   bool live_ = false;  // in the engine's lists (false while staged); the engine writes it
   Handle id_{};
+  std::size_t listIndex_ = 0;  // its slot in the engine's object list while it is live
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string templateName_;
   Transform transform_;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -57,6 +57,7 @@ struct PrefabRef {
 };
 
 // A scene-bound call: operation `method` of the first component of type `component` on `target`.
+// NOLINTNEXTLINE(bugprone-exception-escape): making a null Json (the default) cannot throw
 struct Binding {
   // The object called.
   GameObjectRef target;
@@ -223,7 +224,7 @@ class ComponentRegistry {
   ComponentFields<T> Register(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>);
     auto& type = NewType(name);
-    type.create = [] { return std::make_unique<T>(); };
+    type.create = []() -> std::unique_ptr<Component> { return Component::Make<T>(); };
     type.add = [](GameObject& o) -> Component* { return &o.AddComponent<T>(); };
     type.isInstance = [](const Component& c) { return typeid(c) == typeid(T); };
     return ComponentFields<T>(type);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -48,9 +49,13 @@ class Scheduler {
   Entry* FindEntry(std::uint64_t id);
   const Entry* FindEntry(std::uint64_t id) const;
   void Compact();
+  static std::uint64_t OwnerKey(Handle owner) { return (std::uint64_t{owner.index} << 32) | owner.generation; }
 
   const Time& time_;
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // in id order: ids only grow and compaction keeps the order
+  // The ids of each owner's unfinished sequences, in id order, so that a component going away
+  // stops its own without walking every sequence.
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byOwner_;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;  // > 0 while a step runs: entries are only appended then, never erased
 };

@@ -13,6 +13,7 @@
 // The widths come from the desktop's fonts (engine/TextMetrics.h), headless too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 
 namespace engine {
 
+class UiButton;
+
 // The root of a retained UI: its rectangle is the whole screen, scaled from a reference resolution.
 class Canvas : public Component {
  public:
@@ -32,6 +35,12 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;  // 0 scales with width, 1 with height, between: geometric mix
   // Screen pixels per reference pixel for the current screen size.
   float ScaleFactor() const;
+
+ private:
+  // The last factor and what it was worked out from: every element's rectangle asks for it.
+  mutable int scaledWidth_ = -1, scaledHeight_ = -1;
+  mutable Vec2 scaledReference_;
+  mutable float scaledMatch_ = 0, scale_ = 1;
 };
 
 // A rectangle of the retained UI, anchored in its parent's rectangle.
@@ -50,6 +59,24 @@ class UiElement : public Component {
   Rect ScreenRect() const;
   // The canvas above this element, or null.
   Canvas* FindCanvas() const;
+
+ private:
+  friend class RetainedUi;
+  // What the layout finds by walking the object's components and its parents: the element that
+  // carries the object's layout, the nearest parent's element, the canvas, the object's button
+  // and the object that takes presses on it. Found again only once a UI component came, went or
+  // was destroyed, or a parent changed; the rectangles themselves are worked out every time.
+  struct Lookups {
+    std::uint64_t generation = 0;
+    std::vector<const GameObject*> parents;  // the chain the lookups were made on
+    const UiElement* layout = nullptr;
+    const UiElement* parentElement = nullptr;
+    Canvas* canvas = nullptr;
+    UiButton* button = nullptr;
+    GameObject* handler = nullptr;  // the nearest object, itself first, with a button or a pointer trigger
+  };
+  const Lookups& Looked() const;
+  mutable Lookups lookups_;
 };
 
 // An image, or a plain rectangle of its colour.
