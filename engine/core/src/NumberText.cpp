@@ -21,7 +21,7 @@ namespace {
 // [SECTION] The C locale, for the calling thread only
 
 locale_t CLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
   return c;
 }
 
@@ -29,7 +29,7 @@ locale_t CLocale() {
 // this lives the calling thread uses the C locale, and nothing changes for other threads.
 class CLocaleScope {
  public:
-  CLocaleScope() : previous_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(0)) {}
+  CLocaleScope() : previous_(CLocale() ? uselocale(CLocale()) : nullptr) {}
   ~CLocaleScope() {
     if (previous_) uselocale(previous_);
   }

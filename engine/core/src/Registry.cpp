@@ -96,8 +96,8 @@ void FieldTraits<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const
       try {
         unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
         if (s.size() == 7) bits = (bits << 8) | 0xff;
-        out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
-               (bits & 0xff) / 255.0f};
+        out = {static_cast<float>((bits >> 24) & 0xff) / 255.0f, static_cast<float>((bits >> 16) & 0xff) / 255.0f,
+               static_cast<float>((bits >> 8) & 0xff) / 255.0f, static_cast<float>(bits & 0xff) / 255.0f};
         return;
       } catch (const std::exception&) {
       }
@@ -149,6 +149,7 @@ void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx,
     if (!v["floats"].is_object()) ctx.Fail(field + ".floats", "expected an object of numbers");
     for (auto& [k, x] : v["floats"].items()) {
       std::optional<float> f = NumberAs<float>(x);
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way to a throw
       if (!f) ctx.Fail(field + ".floats." + k, "expected a number in range, got " + x.dump());
       out.floats[k] = *f;
     }

@@ -58,6 +58,6 @@ void FakeLoadLevel::LoadFinish() {
 
 void FakeLoadLevel::StartLevel() { GetEngine().LoadScene("Level" + std::to_string(numberScene)); }
 
-void FakeLoadLevel::OpenURL(std::string url) { GetEngine().App().OpenURL(url); }
+void FakeLoadLevel::OpenURL(const std::string& url) { GetEngine().App().OpenURL(url); }
 
 }  // namespace game

@@ -27,7 +27,7 @@ class FakeLoadLevel : public engine::Component {
   void StartLoad(int level);
   void LoadFinish();
   void StartLevel();
-  void OpenURL(std::string url);
+  void OpenURL(const std::string& url);
 
  private:
   double loadStartedAt_ = -1;

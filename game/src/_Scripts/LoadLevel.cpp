@@ -28,7 +28,7 @@ void LoadLevel::Restart() { Go(GetEngine().ActiveSceneName()); }
 void LoadLevel::ExitGame() { Go("Menu"); }
 
 void LoadLevel::LoadLevelNext(std::string level) {
-  nextLevel = level;
+  nextLevel = std::move(level);
   Go(nextLevel);
 }
 

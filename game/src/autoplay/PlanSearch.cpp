@@ -105,8 +105,8 @@ Plan PlanSearch::Next(int tried) {
 
   Plan p;
   p.scene = facts_.scene;
-  const int waypoints = static_cast<int>(Uniform(0, 0.999f) * (family->waypoints + 1));
-  const int shotFrame = Frames(facts_.timeToShoot);
+  const int waypoints = static_cast<int>(Uniform(0, 0.999f) * static_cast<float>(family->waypoints + 1));
+  const auto shotFrame = static_cast<float>(Frames(facts_.timeToShoot));
   for (int i = 0; i < waypoints; ++i) {
     Plan::Waypoint w = Anywhere();
     if (family->wait && Uniform(0, 1) < 0.6f) w.leaveAt = static_cast<int>(Uniform(0, 1.3f * shotFrame));

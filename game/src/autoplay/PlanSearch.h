@@ -43,7 +43,9 @@ class PlanSearch {
  private:
   // From the generator's bits by our own mapping: the standard distributions differ between
   // standard libraries, and a search must be the same on all of them.
-  float Uniform(float a, float b) { return a + (b - a) * static_cast<float>(rng_() * (1.0 / 4294967296.0)); }
+  float Uniform(float a, float b) {
+    return a + (b - a) * static_cast<float>(static_cast<double>(rng_()) * (1.0 / 4294967296.0));
+  }
   int Frames(double seconds) const { return static_cast<int>(std::lround(seconds * 60)); }
   // The frame at which the projectile is due at `x`, with slow motion held over [from, until).
   int PassFrame(float x, int slowFrom, int slowUntil) const;

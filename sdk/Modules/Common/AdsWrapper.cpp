@@ -15,13 +15,13 @@ namespace {
 constexpr double kInterstitialCooldownSeconds = 60;
 
 // Runs a copy: the callback may make a new request that replaces the stored one.
-void Call(Action callback) {
+void Call(Action callback) {  // NOLINT(performance-unnecessary-value-param): the copy is the point
   if (callback) callback();
 }
 
 }  // namespace
 
-AdsWrapper::AdsWrapper(std::shared_ptr<IEventAggregator> eventAggregator,
+AdsWrapper::AdsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator,
                        std::shared_ptr<IEventDispatcher> eventDispatcher,
                        std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                        std::shared_ptr<RuntimeSettings> runtimeSettings)

@@ -91,8 +91,9 @@ class AdsWrapper : public IAds,
   struct ConstructionKey {
     explicit ConstructionKey() = default;
   };
-  AdsWrapper(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IEventDispatcher> eventDispatcher,
-             std::shared_ptr<IRewardsTemplate> rewardsTemplate, std::shared_ptr<RuntimeSettings> runtimeSettings);
+  AdsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator,
+             std::shared_ptr<IEventDispatcher> eventDispatcher, std::shared_ptr<IRewardsTemplate> rewardsTemplate,
+             std::shared_ptr<RuntimeSettings> runtimeSettings);
 
   // [SECTION] The provider's operations
   virtual bool IsAdblockDetectedExtern() const = 0;

@@ -70,7 +70,7 @@ class LanguageWrapper : public ILanguage,
   const std::string& LanguageKey() const { return languageKey; }
 
  protected:
-  LanguageWrapper(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IPrefs> prefsModule,
+  LanguageWrapper(const std::shared_ptr<IEventAggregator>& bus, std::shared_ptr<IPrefs> prefsModule,
                   const std::shared_ptr<IPlatform>& platform, std::shared_ptr<RuntimeSettings> settings)
       : eventAggregator(bus), prefs(std::move(prefsModule)), runtimeSettings(std::move(settings)) {
     if (!bus) throw MissingObjectError("The language module needs an event bus.");

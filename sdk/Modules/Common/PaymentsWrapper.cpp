@@ -15,7 +15,7 @@
 
 namespace tarsa {
 
-PaymentsWrapper::PaymentsWrapper(std::shared_ptr<IEventAggregator> eventAggregator,
+PaymentsWrapper::PaymentsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                  std::shared_ptr<IEventDispatcher> eventDispatcher,
                                  std::shared_ptr<IProductsTemplate> productsTemplate, std::shared_ptr<IPrefs> prefs)
     : eventAggregator(eventAggregator),

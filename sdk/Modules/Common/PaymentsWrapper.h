@@ -83,7 +83,8 @@ class PaymentsWrapper : public IPayments,
   struct ConstructionKey {
     explicit ConstructionKey() = default;
   };
-  PaymentsWrapper(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IEventDispatcher> eventDispatcher,
+  PaymentsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator,
+                  std::shared_ptr<IEventDispatcher> eventDispatcher,
                   std::shared_ptr<IProductsTemplate> productsTemplate, std::shared_ptr<IPrefs> prefs);
 
   // [SECTION] The provider's operations. Server operations start a request and report later

@@ -17,7 +17,7 @@ engine::Engine* EditorEngine() {
 }
 }  // namespace
 
-PrefsContainerWrapper::PrefsContainerWrapper(std::shared_ptr<IEventAggregator> bus, std::string name)
+PrefsContainerWrapper::PrefsContainerWrapper(const std::shared_ptr<IEventAggregator>& bus, std::string name)
     : containerName(std::move(name)), eventAggregator(bus) {
   if (!bus) throw MissingObjectError("PrefsContainerWrapper needs an event bus.");
 }

@@ -43,7 +43,7 @@ class PrefsContainerWrapper : public IPrefsContainer {
   const std::string& ContainerName() const { return containerName; }
 
  protected:
-  PrefsContainerWrapper(std::shared_ptr<IEventAggregator> eventAggregator, std::string containerName);
+  PrefsContainerWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator, std::string containerName);
 
   // [SECTION] Platform operations, in slot order
   // The platform's cached record of the container; empty reads as an empty container.

@@ -9,7 +9,7 @@
 
 namespace tarsa {
 
-PrefsWrapper::PrefsWrapper(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IEventDispatcher> dispatcher)
+PrefsWrapper::PrefsWrapper(const std::shared_ptr<IEventAggregator>& bus, std::shared_ptr<IEventDispatcher> dispatcher)
     : eventAggregator(bus), eventDispatcher(std::move(dispatcher)) {
   if (!bus) throw MissingObjectError("PrefsWrapper needs an event bus.");
   if (!eventDispatcher) throw MissingObjectError("PrefsWrapper needs an event dispatcher.");

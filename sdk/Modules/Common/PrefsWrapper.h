@@ -83,7 +83,8 @@ class PrefsWrapper : public IPrefs,
   bool NeedsWrite() const { return needsWrite; }
 
  protected:
-  PrefsWrapper(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IEventDispatcher> eventDispatcher);
+  PrefsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator,
+               std::shared_ptr<IEventDispatcher> eventDispatcher);
 
   // [SECTION] Platform operations, in slot order
   // Pause after each successful remote write, in seconds of real time (read once, by Start).

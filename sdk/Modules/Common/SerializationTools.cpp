@@ -269,6 +269,7 @@ void SerializationTools::LogInvalid(std::string_view what) {
 
 namespace {
 
+// RawJson holds a Json, not an ordered_json, so keeping a value as one copies it.
 PrefsValue FromRecord(nlohmann::ordered_json&& json) {
   using Kind = nlohmann::ordered_json::value_t;
   switch (json.type()) {
@@ -279,14 +280,14 @@ PrefsValue FromRecord(nlohmann::ordered_json&& json) {
     case Kind::number_unsigned: {
       const auto n = json.get<std::uint64_t>();
       if (std::in_range<std::int64_t>(n)) return static_cast<std::int64_t>(n);
-      return RawJson{std::move(json)};
+      return RawJson{json};
     }
     case Kind::number_float:
       return json.get<double>();
     case Kind::string:
       return std::move(json.get_ref<std::string&>());
     default:
-      return RawJson{std::move(json)};
+      return RawJson{json};
   }
 }
 

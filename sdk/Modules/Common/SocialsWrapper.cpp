@@ -8,7 +8,7 @@
 
 namespace tarsa {
 
-SocialsWrapper::SocialsWrapper(std::shared_ptr<IEventAggregator> bus, std::shared_ptr<IPrefs> prefsModule)
+SocialsWrapper::SocialsWrapper(const std::shared_ptr<IEventAggregator>& bus, std::shared_ptr<IPrefs> prefsModule)
     : eventAggregator(bus), prefs(std::move(prefsModule)) {
   if (!bus) throw MissingObjectError("SocialsWrapper needs an event bus.");
   if (!prefs) throw MissingObjectError("SocialsWrapper needs the preferences module.");

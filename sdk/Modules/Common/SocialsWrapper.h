@@ -48,7 +48,7 @@ class SocialsWrapper : public ISocials,
   const Action& OnScoreTableError() const { return onScoreTableError; }
 
  protected:
-  SocialsWrapper(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IPrefs> prefs);
+  SocialsWrapper(const std::shared_ptr<IEventAggregator>& eventAggregator, std::shared_ptr<IPrefs> prefs);
 
   // [SECTION] Platform operations, in slot order
   virtual void ShareThisGameExtern() = 0;

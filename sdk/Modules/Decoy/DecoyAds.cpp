@@ -10,7 +10,7 @@ void Call(const Action& callback) {
 }
 }  // namespace
 
-DecoyAds::DecoyAds(std::shared_ptr<IEventAggregator> bus) : eventAggregator(bus) {
+DecoyAds::DecoyAds(const std::shared_ptr<IEventAggregator>& bus) : eventAggregator(bus) {
   if (!bus) throw MissingObjectError("DecoyAds needs an event bus.");
 }
 
@@ -49,12 +49,12 @@ void DecoyAds::InvokeRewarded(Action, Action onNotReady, Action, const std::stri
   Call(onNotReady);
 }
 
-void DecoyAds::InvokeRewarded(const std::string& rewardTag, Action onNotReady) {
+void DecoyAds::InvokeRewarded(const std::string& rewardTag, const Action& onNotReady) {
   Log("InvokeRewarded switch(" + rewardTag + ") called.");
   Call(onNotReady);
 }
 
-void DecoyAds::InvokeRewarded(Action, Action onNotReady, const std::string& rewardTag) {
+void DecoyAds::InvokeRewarded(const Action&, const Action& onNotReady, const std::string& rewardTag) {
   Log("InvokeRewarded action(" + rewardTag + ") called.");
   Call(onNotReady);
 }

@@ -12,7 +12,7 @@ namespace tarsa {
 
 class DecoyAds final : public IAds {
  public:
-  explicit DecoyAds(std::shared_ptr<IEventAggregator> eventAggregator);
+  explicit DecoyAds(const std::shared_ptr<IEventAggregator>& eventAggregator);
 
   bool IsAdblockDetected() const override { return isAdblockDetected; }
   bool IsNoAdsActive() const override { return isNoAdsActive; }
@@ -40,8 +40,8 @@ class DecoyAds final : public IAds {
   void InvokeRewarded(const std::string& rewardTag, Action onNotReady, Action onAnyClose) override;
   void InvokeRewarded(Action onSuccess, Action onNotReady, Action onAnyClose, const std::string& rewardTag) override;
   // The two forms outside the interface; both only call onNotReady.
-  void InvokeRewarded(const std::string& rewardTag, Action onNotReady);
-  void InvokeRewarded(Action onSuccess, Action onNotReady, const std::string& rewardTag);
+  void InvokeRewarded(const std::string& rewardTag, const Action& onNotReady);
+  void InvokeRewarded(const Action& onSuccess, const Action& onNotReady, const std::string& rewardTag);
 
  private:
   void Log(std::string message) const;

@@ -6,7 +6,7 @@
 
 namespace tarsa {
 
-DecoyPayments::DecoyPayments(std::shared_ptr<IEventAggregator> bus) : eventAggregator(bus) {
+DecoyPayments::DecoyPayments(const std::shared_ptr<IEventAggregator>& bus) : eventAggregator(bus) {
   if (!bus) throw MissingObjectError("DecoyPayments needs an event bus.");
 }
 

@@ -11,7 +11,7 @@ namespace tarsa {
 
 class DecoyPayments final : public IPayments {
  public:
-  explicit DecoyPayments(std::shared_ptr<IEventAggregator> eventAggregator);
+  explicit DecoyPayments(const std::shared_ptr<IEventAggregator>& eventAggregator);
 
   bool IsProductsReady() const override { return isProductsReady; }
   bool IsPurchaseVisible() const override { return isPurchaseVisible; }

@@ -4,9 +4,9 @@
 
 namespace tarsa {
 
-std::shared_ptr<DecoySocials> DecoySocials::Create(std::shared_ptr<IEventAggregator> bus,
+std::shared_ptr<DecoySocials> DecoySocials::Create(const std::shared_ptr<IEventAggregator>& bus,
                                                    std::shared_ptr<IPrefs> prefsModule) {
-  auto socials = std::make_shared<DecoySocials>(std::move(bus), std::move(prefsModule));
+  auto socials = std::make_shared<DecoySocials>(bus, std::move(prefsModule));
   socials->Start();
   return socials;
 }

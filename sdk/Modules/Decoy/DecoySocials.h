@@ -8,10 +8,10 @@ namespace tarsa {
 
 class DecoySocials final : public SocialsWrapper {
  public:
-  DecoySocials(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IPrefs> prefs)
-      : SocialsWrapper(std::move(eventAggregator), std::move(prefs)) {}
+  DecoySocials(const std::shared_ptr<IEventAggregator>& eventAggregator, std::shared_ptr<IPrefs> prefs)
+      : SocialsWrapper(eventAggregator, std::move(prefs)) {}
   // Builds and starts (subscribes) the provider.
-  static std::shared_ptr<DecoySocials> Create(std::shared_ptr<IEventAggregator> eventAggregator,
+  static std::shared_ptr<DecoySocials> Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                               std::shared_ptr<IPrefs> prefs);
 
  protected:

@@ -22,12 +22,11 @@ constexpr std::pair<LanguageType, SystemLanguage> kLanguages[] = {
 
 }  // namespace
 
-std::shared_ptr<EngineLanguage> EngineLanguage::Create(std::shared_ptr<IEventAggregator> bus,
+std::shared_ptr<EngineLanguage> EngineLanguage::Create(const std::shared_ptr<IEventAggregator>& bus,
                                                        std::shared_ptr<IPrefs> prefsModule,
                                                        const std::shared_ptr<IPlatform>& platform,
                                                        std::shared_ptr<RuntimeSettings> settings) {
-  auto language =
-      std::make_shared<EngineLanguage>(std::move(bus), std::move(prefsModule), platform, std::move(settings));
+  auto language = std::make_shared<EngineLanguage>(bus, std::move(prefsModule), platform, std::move(settings));
   language->Start();
   return language;
 }

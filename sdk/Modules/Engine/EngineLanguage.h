@@ -12,12 +12,12 @@ namespace tarsa {
 
 class EngineLanguage final : public LanguageWrapper<engine::SystemLanguage> {
  public:
-  EngineLanguage(std::shared_ptr<IEventAggregator> eventAggregator, std::shared_ptr<IPrefs> prefs,
+  EngineLanguage(const std::shared_ptr<IEventAggregator>& eventAggregator, std::shared_ptr<IPrefs> prefs,
                  const std::shared_ptr<IPlatform>& platform, std::shared_ptr<RuntimeSettings> runtimeSettings)
-      : LanguageWrapper(std::move(eventAggregator), std::move(prefs), platform, std::move(runtimeSettings)) {}
+      : LanguageWrapper(eventAggregator, std::move(prefs), platform, std::move(runtimeSettings)) {}
 
   // Builds and starts (subscribes) the module.
-  static std::shared_ptr<EngineLanguage> Create(std::shared_ptr<IEventAggregator> eventAggregator,
+  static std::shared_ptr<EngineLanguage> Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                                 std::shared_ptr<IPrefs> prefs,
                                                 const std::shared_ptr<IPlatform>& platform,
                                                 std::shared_ptr<RuntimeSettings> runtimeSettings);

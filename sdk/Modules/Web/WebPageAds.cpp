@@ -22,21 +22,20 @@ class WebPageAds::Visibility final : public ISubscriber<AdsPlatformEvent> {
   }
 };
 
-std::shared_ptr<WebPageAds> WebPageAds::Create(std::shared_ptr<IEventAggregator> eventAggregator,
+std::shared_ptr<WebPageAds> WebPageAds::Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                                std::shared_ptr<IEventDispatcher> eventDispatcher,
                                                std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                                                std::shared_ptr<RuntimeSettings> runtimeSettings,
                                                engine::HostPage* page) {
   engine::HostPage& host = page ? *page : engine::Engine::Current().GetService<engine::HostPage>();
-  auto provider =
-      std::make_shared<WebPageAds>(ConstructionKey{}, std::move(eventAggregator), std::move(eventDispatcher),
-                                   std::move(rewardsTemplate), std::move(runtimeSettings), host);
+  auto provider = std::make_shared<WebPageAds>(ConstructionKey{}, eventAggregator, std::move(eventDispatcher),
+                                               std::move(rewardsTemplate), std::move(runtimeSettings), host);
   provider->Start();
   provider->ConnectService();
   return provider;
 }
 
-WebPageAds::WebPageAds(ConstructionKey, std::shared_ptr<IEventAggregator> eventAggregator,
+WebPageAds::WebPageAds(ConstructionKey, const std::shared_ptr<IEventAggregator>& eventAggregator,
                        std::shared_ptr<IEventDispatcher> eventDispatcher,
                        std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                        std::shared_ptr<RuntimeSettings> runtimeSettings, engine::HostPage& page)

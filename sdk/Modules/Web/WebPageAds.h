@@ -29,12 +29,12 @@ class WebPageAds final : public AdsWrapper {
 
   // Builds the provider in the wrapper's two phases, then starts following the page's answers.
   // `page` defaults to the running engine's host page; it must outlive the provider's use of it.
-  static std::shared_ptr<WebPageAds> Create(std::shared_ptr<IEventAggregator> eventAggregator,
+  static std::shared_ptr<WebPageAds> Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                             std::shared_ptr<IEventDispatcher> eventDispatcher,
                                             std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                                             std::shared_ptr<RuntimeSettings> runtimeSettings,
                                             engine::HostPage* page = nullptr);
-  WebPageAds(ConstructionKey, std::shared_ptr<IEventAggregator> eventAggregator,
+  WebPageAds(ConstructionKey, const std::shared_ptr<IEventAggregator>& eventAggregator,
              std::shared_ptr<IEventDispatcher> eventDispatcher, std::shared_ptr<IRewardsTemplate> rewardsTemplate,
              std::shared_ptr<RuntimeSettings> runtimeSettings, engine::HostPage& page);
   ~WebPageAds() override;

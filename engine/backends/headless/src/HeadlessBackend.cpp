@@ -7,7 +7,7 @@
 
 namespace engine {
 
-HeadlessBackend::HeadlessBackend(HeadlessDef def) : def_(std::move(def)) {}
+HeadlessBackend::HeadlessBackend(HeadlessDef def) : def_(def) {}
 
 void HeadlessBackend::Attach(Engine& engine) {
   engine_ = &engine;

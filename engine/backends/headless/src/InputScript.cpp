@@ -64,6 +64,7 @@ void HeadlessBackend::LoadScript(const std::string& file) {
         GameObject* o = e.Find(path);
         auto* button = o ? o->GetComponent<UiButton>() : nullptr;
         if (!button || !button->IsActiveAndEnabled())
+          // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way to a throw
           throw DataError(where + ": no active UI button at '" + path + "' at t = " + std::to_string(t) + " s");
         // Down in this frame, up in the next, like a finger or the mouse. This frame's synthetic
         // input is still to come, so the release is due at the second application from here.

@@ -32,6 +32,7 @@ class DataError : public std::runtime_error {
 };
 
 // A resource record: a JSON object loaded from assets/Resources/<path>.json.
+// NOLINTNEXTLINE(bugprone-exception-escape): making a null Json (the default) cannot throw
 struct Record {
   std::string path;  // resource path, "TarsaSDK/RuntimeSettings"
   std::string file;  // the file it came from, for messages

@@ -11,25 +11,24 @@ std::string BoolText(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
 
-std::shared_ptr<AppodealAds> AppodealAds::Create(std::shared_ptr<IEventAggregator> eventAggregator,
+std::shared_ptr<AppodealAds> AppodealAds::Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                                  std::shared_ptr<IEventDispatcher> eventDispatcher,
                                                  std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                                                  std::shared_ptr<RuntimeSettings> runtimeSettings,
                                                  adnetwork::Plugin* plugin) {
   adnetwork::Plugin& service = plugin ? *plugin : adnetwork::TestNetwork::Current();
-  auto provider =
-      std::make_shared<AppodealAds>(ConstructionKey{}, std::move(eventAggregator), std::move(eventDispatcher),
-                                    std::move(rewardsTemplate), std::move(runtimeSettings), service);
+  auto provider = std::make_shared<AppodealAds>(ConstructionKey{}, eventAggregator, std::move(eventDispatcher),
+                                                std::move(rewardsTemplate), std::move(runtimeSettings), service);
   provider->Start();
   provider->ConnectService();
   return provider;
 }
 
-AppodealAds::AppodealAds(ConstructionKey, std::shared_ptr<IEventAggregator> eventAggregator,
+AppodealAds::AppodealAds(ConstructionKey, const std::shared_ptr<IEventAggregator>& eventAggregator,
                          std::shared_ptr<IEventDispatcher> eventDispatcher,
                          std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                          std::shared_ptr<RuntimeSettings> runtimeSettings, adnetwork::Plugin& plugin)
-    : AdsWrapper(std::move(eventAggregator), std::move(eventDispatcher), std::move(rewardsTemplate), runtimeSettings),
+    : AdsWrapper(eventAggregator, std::move(eventDispatcher), std::move(rewardsTemplate), runtimeSettings),
       plugin(plugin),
       settings_(std::move(runtimeSettings)) {}
 

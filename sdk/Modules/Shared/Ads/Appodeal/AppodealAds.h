@@ -22,12 +22,12 @@ class AppodealAds final : public AdsWrapper {
   // then starts the plugin: the application key of the running platform (Android or iPhone,
   // otherwise empty) with every ad type. `plugin` defaults to the running engine's test
   // network; it must outlive the provider's use of it.
-  static std::shared_ptr<AppodealAds> Create(std::shared_ptr<IEventAggregator> eventAggregator,
+  static std::shared_ptr<AppodealAds> Create(const std::shared_ptr<IEventAggregator>& eventAggregator,
                                              std::shared_ptr<IEventDispatcher> eventDispatcher,
                                              std::shared_ptr<IRewardsTemplate> rewardsTemplate,
                                              std::shared_ptr<RuntimeSettings> runtimeSettings,
                                              adnetwork::Plugin* plugin = nullptr);
-  AppodealAds(ConstructionKey, std::shared_ptr<IEventAggregator> eventAggregator,
+  AppodealAds(ConstructionKey, const std::shared_ptr<IEventAggregator>& eventAggregator,
               std::shared_ptr<IEventDispatcher> eventDispatcher, std::shared_ptr<IRewardsTemplate> rewardsTemplate,
               std::shared_ptr<RuntimeSettings> runtimeSettings, adnetwork::Plugin& plugin);
 
