@@ -177,7 +177,8 @@ class World : public btDiscreteDynamicsWorld {
       m_nonStaticRigidBodies.remove(body);  // not listed by us: Bullet's own search
     }
     body->setUserIndex3(-1);
-    btCollisionWorld::removeCollisionObject(body);
+    // What the parent's removeRigidBody does after its own search of the list, done above.
+    btCollisionWorld::removeCollisionObject(body);  // NOLINT(bugprone-parent-virtual-call)
   }
 
  private:
