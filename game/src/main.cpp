@@ -1,8 +1,10 @@
-// straybullet: the game in a desktop window, or headless for tests and CI.
+// straybullet: the game in a desktop window, or headless for tests and CI; in the browser build
+// the same game on the page's canvas, its frames driven by the browser.
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
@@ -12,8 +14,12 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "web/WebPage.h"
 #ifdef STRAYBULLET_HAS_DESKTOP
 #include "engine/desktop/DesktopBackend.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #endif
 
 namespace {
@@ -24,6 +30,46 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "straybullet: %s\n", message.c_str());
   return 2;
 }
+
+// The running game. The backend outlives the engine, which detaches from it.
+struct Game {
+  std::unique_ptr<engine::Backend> backend;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+#ifdef __EMSCRIPTEN__
+// In the browser main returns to the page once the game has started, and the browser calls
+// BrowserFrame once a frame (requestAnimationFrame): the game lives here, not on main's stack.
+Game g_browserGame;
+
+// Ends the game the way Engine::Run ends it: no more frames, then the engine's shutdown (objects
+// destroyed, the store flushed, the backend detached). The engine itself stays, shut down, so
+// that what the page asks of it afterwards still has an answer.
+void EndBrowserGame(Game& game) {
+  emscripten_cancel_main_loop();
+  try {
+    game.engine->Shutdown();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+  }
+  game.engine->SetBackend(nullptr);
+  game.backend.reset();
+  engine::Log::Info("straybullet: the game has ended (exit code " + std::to_string(game.engine->ExitCode()) + ")");
+}
+
+void BrowserFrame(void* arg) {
+  Game& game = *static_cast<Game*>(arg);
+  engine::Engine& engine = *game.engine;
+  if (engine.QuitRequested() || (game.backend && game.backend->ShouldQuit(engine))) return EndBrowserGame(game);
+  try {
+    engine.RunFrame();
+  } catch (const std::exception& e) {
+    Fail(e.what());
+    engine.Quit(2);
+    EndBrowserGame(game);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -59,8 +105,10 @@ int main(int argc, char** argv) {
   tarsa::Bootstrap::Install();
 
   try {
-    std::unique_ptr<engine::Backend> backend;  // outlives the engine, which detaches from it
-    engine::Engine engine(config);
+    Game running;
+    running.engine = std::make_unique<engine::Engine>(config);
+    engine::Engine& engine = *running.engine;
+    std::unique_ptr<engine::Backend>& backend = running.backend;
     if (!options.language.empty()) {
       auto lang = engine::LanguageFromName(options.language);
       if (!lang) return Fail("--language: unknown language '" + options.language + "'");
@@ -90,6 +138,7 @@ int main(int argc, char** argv) {
 #endif
     }
     engine.SetBackend(backend.get());
+    game::ConnectWebPage(engine);  // the hosting page's services, in the browser build
     // The local test ad network that stands in for the real service: ADNETWORK_TEST or --ads-test.
     engine.GetService<adnetwork::TestNetwork>().Configure(adnetwork::TestNetworkDef::FromEnvironment(&options));
     if (autoplay) game::AddAutoPlayer(engine, *autoplay);
@@ -103,9 +152,17 @@ int main(int argc, char** argv) {
       if (engine.QuitRequested()) return engine.ExitCode();
       if (engine.ActiveSceneName() != "Startup") engine.LoadSceneNow("Startup");
     }
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames from here on; nothing in a frame waits. The call does not
+    // return (it unwinds to the page, keeping the runtime alive).
+    g_browserGame = std::move(running);
+    emscripten_set_main_loop_arg(&BrowserFrame, &g_browserGame, 0, true);
+    return 0;
+#else
     int code = engine.Run();
     engine.SetBackend(nullptr);
     return code;
+#endif
   } catch (const engine::DataError& e) {
     return Fail(e.what());
   } catch (const engine::StoreError& e) {

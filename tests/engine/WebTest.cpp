@@ -1,5 +1,6 @@
-// Asset bundles against hostile archives (built here byte by byte), and how audio requests turn
-// paths into URLs.
+// Asset bundles against hostile archives (built here byte by byte), how audio requests turn
+// paths into URLs and file URLs back into paths, and how an answered transfer ends (what the
+// native and the browser transports share).
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "WebWorker.h"
 #include "engine/web/AssetBundle.h"
 #include "engine/web/WebRequest.h"
 
@@ -295,6 +298,108 @@ TEST(WebRequest, AudioPathsBecomeAbsoluteFileUrlsAndOnlyALeadingSchemeMakesAUrl)
   EXPECT_FALSE(StartsWithScheme("sounds/http://x"));
   EXPECT_FALSE(StartsWithScheme("://x"));
   EXPECT_TRUE(StartsWithScheme("svn+ssh://x"));
+}
+
+// [SECTION] File URLs back to paths (the browser build reads them from the module's files)
+
+TEST(WebRequest, FileUrlsGiveBackThePathTheyWereMadeFrom) {
+  for (const std::string path :
+       {"/srv/a b/c.ogg", "/assets/sounds/hit.wav", "/x/100%/y#z?w",
+        "/\xc3\xa7\xc4\xb1k\xc4\xb1\xc5\x9f/\xd0\xb7\xd0\xb2\xd1\x83\xd0\xba.wav", "/a+b/~c/.d"}) {
+    const std::string url = FileUrl(path);
+    EXPECT_EQ(detail::PathFromFileUrl(url), path) << url;
+  }
+  struct Case {
+    std::string url;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"FILE:///srv/x.ogg", "/srv/x.ogg"},
+      {"file://localhost/srv/x.ogg", "/srv/x.ogg"},
+      {"file://LocalHost/srv/%41", "/srv/A"},
+      {"file://example.org/srv/x.ogg", std::nullopt},  // another machine's file
+      {"file:///srv/%4", std::nullopt},
+      {"file:///srv/%zz", std::nullopt},
+      {"file:///srv/a%00.ogg", std::nullopt},  // a NUL would cut the path short
+      {"file://", std::nullopt},
+      {"https://example.org/x.ogg", std::nullopt},
+      {"/srv/x.ogg", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(detail::PathFromFileUrl(c.url), c.path) << c.url;
+}
+
+// [SECTION] Answered transfers: the same ending on either transport
+
+std::string Wav() {
+  std::string fmt(16, '\0');
+  fmt[0] = 1, fmt[2] = 1;                                 // PCM, mono
+  fmt[4] = char(0x44), fmt[5] = char(0xAC);               // 44100 Hz
+  fmt[8] = char(0x88), fmt[9] = char(0x58), fmt[10] = 1;  // 88200 bytes a second
+  fmt[12] = 2, fmt[14] = 16;
+  std::string data(8820, '\0');  // a tenth of a second
+  auto u32 = [](std::uint32_t v) {
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+  };
+  return "RIFF" + u32(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size())) + "WAVE" + "fmt " + u32(16) +
+         fmt + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+TEST(WebRequest, AnAnsweredTransferEndsByItsStatusThenByItsContent) {
+  const std::vector<std::uint8_t> zip = WriteZip({Text("levels/a.json", "{\"a\": 1}"), Text("b.txt", "bee", 0)});
+  const std::string wav = Wav();
+  struct Case {
+    const char* what;
+    WebRequest::Kind kind;
+    AudioType audio;
+    long status;
+    std::vector<std::uint8_t> body;
+    WebResult result;
+    std::string error;  // a part of it
+  };
+  const std::vector<std::uint8_t> text{'h', 'i'};
+  const std::vector<std::uint8_t> wavBytes(wav.begin(), wav.end());
+  const Case cases[] = {
+      {"bytes", WebRequest::Kind::Bytes, AudioType::Unknown, 200, text, WebResult::Success, ""},
+      {"not modified is no error", WebRequest::Kind::Bytes, AudioType::Unknown, 304, text, WebResult::Success, ""},
+      {"a file has no status", WebRequest::Kind::Bytes, AudioType::Unknown, 0, text, WebResult::Success, ""},
+      {"the error page is not the content", WebRequest::Kind::Bytes, AudioType::Unknown, 404, text,
+       WebResult::ProtocolError, "HTTP/404"},
+      {"a bundle", WebRequest::Kind::AssetBundle, AudioType::Unknown, 200, zip, WebResult::Success, ""},
+      {"a bundle behind a server error", WebRequest::Kind::AssetBundle, AudioType::Unknown, 500, zip,
+       WebResult::ProtocolError, "HTTP/500"},
+      {"no archive", WebRequest::Kind::AssetBundle, AudioType::Unknown, 200, text, WebResult::DataProcessingError, ""},
+      {"a clip from a file", WebRequest::Kind::AudioClip, AudioType::Wav, 0, wavBytes, WebResult::Success, ""},
+      {"a clip of the content's own type", WebRequest::Kind::AudioClip, AudioType::Unknown, 200, wavBytes,
+       WebResult::Success, ""},
+      {"a clip of another type", WebRequest::Kind::AudioClip, AudioType::OggVorbis, 200, wavBytes,
+       WebResult::DataProcessingError, "OggVorbis"},
+  };
+  for (const Case& c : cases) {
+    detail::WebJob job;
+    job.url = "https://example.org/x";
+    job.kind = c.kind;
+    job.audioType = c.audio;
+    job.body = c.body;
+    detail::CompleteJob(job, c.status);
+    EXPECT_TRUE(job.finished.load()) << c.what;
+    EXPECT_EQ(job.result, c.result) << c.what << ": " << job.error;
+    EXPECT_EQ(job.responseCode, c.status) << c.what;
+    EXPECT_NE(job.error.find(c.error), std::string::npos) << c.what << ": " << job.error;
+    const bool ok = c.result == WebResult::Success;
+    EXPECT_EQ(job.error.empty(), ok) << c.what;
+    EXPECT_EQ(job.bundle != nullptr, ok && c.kind == WebRequest::Kind::AssetBundle) << c.what;
+    EXPECT_EQ(job.clip != nullptr, ok && c.kind == WebRequest::Kind::AudioClip) << c.what;
+    if (ok && c.kind == WebRequest::Kind::Bytes) {
+      EXPECT_EQ(job.body, c.body) << c.what;
+    }
+    if (ok && c.kind == WebRequest::Kind::AssetBundle) {
+      EXPECT_TRUE(job.body.empty()) << "the archive is freed once unpacked";
+      EXPECT_TRUE(job.bundle->Contains("levels/a.json")) << c.what;
+    }
+    if (ok && c.kind == WebRequest::Kind::AudioClip) {
+      EXPECT_NEAR(job.clip->LengthSeconds(), 0.1, 1e-9) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "engine/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <array>
 #include <cctype>
@@ -10,10 +14,23 @@
 
 #include "engine/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build has no opener program: the page opens the URL in a new tab.
+EM_JS(int, PageOpenUrl, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+#endif
 // Name tables, a few entries to a row.
 // clang-format off
 constexpr std::pair<RuntimePlatform, std::string_view> kPlatforms[] = {
@@ -127,6 +144,10 @@ void Application::OpenURL(const std::string& url) {
   }
   openedUrls.push_back(url);
   if (!openUrlsForReal) return;
+#ifdef __EMSCRIPTEN__
+  // A browser may hold a tab opened outside a click back as a pop-up; it says so itself.
+  if (!PageOpenUrl(url.c_str())) Log::Warning("cannot open a URL: the page refused to open it");
+#else
   ReapUrlOpeners();
   // The URL is one argument of the opener: nothing in it is read by a shell. xdg-open takes no
   // end-of-options marker (it refuses "--" as an unknown option), so what keeps the URL from
@@ -141,14 +162,17 @@ void Application::OpenURL(const std::string& url) {
   // The opener may run for as long as the browser it started: it is collected on a later
   // frame, never waited for.
   urlOpenerPids_.push_back(pid);
+#endif
 }
 
 void Application::ReapUrlOpeners() {
+#ifndef __EMSCRIPTEN__
   std::erase_if(urlOpenerPids_, [](int pid) {
     int status = 0;
     pid_t done = waitpid(pid, &status, WNOHANG);
     return done == pid || (done < 0 && errno == ECHILD);  // ended, or not ours to collect any more
   });
+#endif
 }
 
 }  // namespace engine

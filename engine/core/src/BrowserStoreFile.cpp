@@ -17,25 +17,30 @@ namespace engine {
 namespace {
 
 // A new UTF-8 copy of the page's entries (free it), or null when the page offers no storage.
+// The EM_JS bodies are JavaScript, which the formatter would mangle (=== split in two).
+// clang-format off
 EM_JS(char*, PageStoreLoad, (), {
-  if (!Module.hostStore || typeof Module.hostStore.load != = 'function') return 0;
+  if (!Module.hostStore || typeof Module.hostStore.load !== "function") return 0;
   var text = String(Module.hostStore.load());
   var size = lengthBytesUTF8(text) + 1;
   var copy = _malloc(size);
   stringToUTF8(text, copy, size);
   return copy;
 });
+// clang-format on
 
 // Hands one batch of changes to the page; 0 when the page refused it (its error on the console).
+// clang-format off
 EM_JS(int, PageStoreWrite, (const char* changes), {
   try {
     Module.hostStore.write(UTF8ToString(changes));
     return 1;
   } catch (e) {
-    console.error('store write refused: ' + e);
+    console.error("store write refused: " + e);
     return 0;
   }
 });
+// clang-format on
 
 class BrowserStoreFile final : public StoreFile {
  public:

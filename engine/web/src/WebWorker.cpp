@@ -1,187 +1,67 @@
+// What both transports share: how a job ends, how its bytes become a bundle or a clip, file URLs
+// back to paths, and the main thread's list of requests waiting for their results.
 #include "WebWorker.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <map>
-#include <mutex>
+#include <cctype>
 
 namespace engine::detail {
-namespace {
 
-// A download larger than this is cut off as a failed transfer: memory is not the server's to spend.
-constexpr std::size_t kMaxBodyBytes = 512u << 20;
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Transfer {
-  std::shared_ptr<WebJob> job;
-  CURL* easy = nullptr;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  bool tooLarge = false;
-};
-
-std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  std::size_t n = size * count;
-  if (t->job->body.size() + n > kMaxBodyBytes) {
-    t->tooLarge = true;
-    return 0;  // ends the transfer with a write error
-  }
-  t->job->body.insert(t->job->body.end(), data, data + n);
-  return n;
-}
-
-void Finish(WebJob& job, WebResult result, std::string error) {
+void FinishJob(WebJob& job, WebResult result, std::string error) {
   job.result = result;
   job.error = std::move(error);
   job.finished.store(true, std::memory_order_release);
 }
 
-// Turns the raw bytes of a finished transfer into what the request asked for.
-void Decode(WebJob& job) {
+void CompleteJob(WebJob& job, long status) {
+  job.responseCode = status;
+  if (status >= 400) return FinishJob(job, WebResult::ProtocolError, "HTTP/" + std::to_string(status));
   std::string error;
   switch (job.kind) {
     case WebRequest::Kind::Bytes:
       break;
     case WebRequest::Kind::AssetBundle:
       job.bundle = AssetBundle::FromZip(job.url, job.body, error);
-      if (!job.bundle) return Finish(job, WebResult::DataProcessingError, error);
+      if (!job.bundle) return FinishJob(job, WebResult::DataProcessingError, error);
       std::vector<std::uint8_t>().swap(job.body);  // unpacked: free the archive, not only empty it
       break;
     case WebRequest::Kind::AudioClip:
       job.clip = AudioClip::FromBytes(job.url, job.audioType, std::move(job.body), error);
       job.body.clear();
-      if (!job.clip) return Finish(job, WebResult::DataProcessingError, error);
+      if (!job.clip) return FinishJob(job, WebResult::DataProcessingError, error);
       break;
   }
-  Finish(job, WebResult::Success, "");
+  FinishJob(job, WebResult::Success, "");
 }
 
-void Complete(Transfer& t, CURLcode code) {
-  WebJob& job = *t.job;
-  long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-  job.responseCode = status;
-  if (code != CURLE_OK) {
-    std::string text = t.tooLarge         ? "download larger than the limit"
-                       : t.errorBuffer[0] ? std::string(t.errorBuffer)
-                                          : std::string(curl_easy_strerror(code));
-    return Finish(job, WebResult::ConnectionError, text);
-  }
-  if (status >= 400) return Finish(job, WebResult::ProtocolError, "HTTP/" + std::to_string(status));
-  Decode(job);
-}
-
-}  // namespace
-
-WebWorker::WebWorker() {
-  GlobalInit();
-  multi_ = curl_multi_init();
-  thread_ = std::thread([this] { Run(); });
-}
-
-WebWorker::~WebWorker() {
-  Stop();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-void WebWorker::Wake() {
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
-}
-
-void WebWorker::Submit(std::shared_ptr<WebJob> job) {
-  {
-    std::lock_guard lock(mutex_);
-    if (!stopping_) {
-      incoming_.push_back(std::move(job));
-      job = nullptr;
-    }
-  }
-  if (job) return Finish(*job, WebResult::ConnectionError, "the web worker has stopped");
-  Wake();
-}
-
-void WebWorker::Cancel(const std::shared_ptr<WebJob>& job) {
-  job->cancelled.store(true);
-  Wake();
-}
-
-void WebWorker::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;
-    stopping_ = true;
-  }
-  Wake();
-  if (thread_.joinable()) thread_.join();
-}
-
-void WebWorker::Run() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  std::map<CURL*, std::unique_ptr<Transfer>> active;
-  auto drop = [&](std::map<CURL*, std::unique_ptr<Transfer>>::iterator it, const char* why) {
-    curl_multi_remove_handle(multi, it->first);
-    curl_easy_cleanup(it->first);
-    if (why) Finish(*it->second->job, WebResult::ConnectionError, why);
-    return active.erase(it);
+std::optional<std::string> PathFromFileUrl(std::string_view url) {
+  constexpr std::string_view scheme = "file://";
+  if (url.size() < scheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return std::nullopt;
+  std::string_view rest = url.substr(scheme.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  std::string host(rest.substr(0, slash));
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!host.empty() && host != "localhost") return std::nullopt;  // another machine's file
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
   };
-  for (;;) {
-    std::vector<std::shared_ptr<WebJob>> fresh;
-    bool stopping;
-    {
-      std::lock_guard lock(mutex_);
-      fresh.swap(incoming_);
-      stopping = stopping_;
+  std::string path;
+  for (std::size_t i = slash; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
     }
-    for (auto& job : fresh) {
-      if (stopping || job->cancelled.load()) {
-        Finish(*job, WebResult::ConnectionError, "aborted");
-        continue;
-      }
-      auto t = std::make_unique<Transfer>();
-      t->job = job;
-      t->easy = curl_easy_init();
-      CURL* e = t->easy;
-      curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // a server never redirects to a local file
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a stalled server ends the transfer
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-      curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-      curl_multi_add_handle(multi, e);
-      active.emplace(e, std::move(t));
-    }
-    for (auto it = active.begin(); it != active.end();) {
-      if (stopping || it->second->job->cancelled.load())
-        it = drop(it, "aborted");
-      else
-        ++it;
-    }
-    if (stopping) break;
-
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto it = active.find(msg->easy_handle);
-      if (it == active.end()) continue;
-      CURLcode code = msg->data.result;
-      Complete(*it->second, code);
-      drop(it, nullptr);
-    }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    const int hi = i + 2 < rest.size() ? hex(rest[i + 1]) : -1, lo = hi >= 0 ? hex(rest[i + 2]) : -1;
+    if (lo < 0 || hi * 16 + lo == 0) return std::nullopt;  // a NUL would cut the path short
+    path += static_cast<char>(hi * 16 + lo);
+    i += 2;
   }
+  return path;
 }
 
 void WebWorker::RemovePending(WebRequest* request) {

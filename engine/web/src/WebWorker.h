@@ -1,19 +1,29 @@
-// The web worker: one thread running every transfer through a libcurl multi handle, and the
-// engine service that owns it and hands finished results to the main loop once a frame.
+// The web worker: what runs every transfer, and the engine service that owns it and hands
+// finished results to the main loop once a frame. Natively one thread runs the transfers
+// through a libcurl multi handle (CurlWebWorker.cpp); in the browser build the browser runs them
+// and calls back on the main thread between frames (BrowserWebWorker.cpp). Both end a job the
+// same way (FinishJob, CompleteJob), so a request reads alike on either.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <mutex>
+#include <thread>
+#endif
 
 #include "engine/Engine.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine::detail {
+
+// A download larger than this is cut off as a failed transfer: memory is not the server's to spend.
+constexpr std::size_t kMaxBodyBytes = 512u << 20;
 
 // One transfer. The worker writes the result fields, then sets `finished` (release); the main
 // thread reads them only after seeing `finished` (acquire).
@@ -32,6 +42,16 @@ struct WebJob {
   std::shared_ptr<AudioClip> clip;
 };
 
+// Ends `job` with `result` and `error`; the request takes them over at its next poll.
+void FinishJob(WebJob& job, WebResult result, std::string error);
+// Ends a transfer that got its answer: `status` is the HTTP status (0 where there is none, as
+// for files). 400 and above is a protocol error; otherwise `job.body` becomes what the request
+// asked for, or a data processing error naming what is wrong with it.
+void CompleteJob(WebJob& job, long status);
+// The local path a file URL names ("file:///a%20b" -> "/a b"; the host may be empty or
+// "localhost"); nothing when `url` is no file URL or its escapes are broken.
+std::optional<std::string> PathFromFileUrl(std::string_view url);
+
 class WebWorker {
  public:
   WebWorker();
@@ -41,7 +61,7 @@ class WebWorker {
 
   void Submit(std::shared_ptr<WebJob> job);
   void Cancel(const std::shared_ptr<WebJob>& job);
-  // Ends every transfer (as connection errors) and joins the thread. Later submissions fail at once.
+  // Ends every transfer (as connection errors); later submissions fail at once.
   void Stop();
 
   // [SECTION] Main thread: requests waiting for their result
@@ -50,6 +70,10 @@ class WebWorker {
   void PollPending();
 
  private:
+#ifdef __EMSCRIPTEN__
+  bool stopping_ = false;
+  std::vector<std::weak_ptr<WebJob>> inFlight_;  // what Stop ends; the browser's callbacks own the jobs
+#else
   void Run();
   void Wake();
 
@@ -58,6 +82,7 @@ class WebWorker {
   bool stopping_ = false;
   void* multi_ = nullptr;  // CURLM*, kept out of the header
   std::thread thread_;
+#endif
   std::vector<WebRequest*> pending_;
 };
 

@@ -16,26 +16,31 @@
 
 namespace {
 
+// The EM_JS bodies are JavaScript, which the formatter would mangle (=== split in two).
+// clang-format off
 EM_JS(void, PageCall, (const char* name, const char* argument), {
   var page = Module.hostPage;
   var service = UTF8ToString(name);
-  if (!page || typeof page.call != = 'function') {
-    console.warn('the page offers no services; ' + service + ' is not shown');
+  if (!page || typeof page.call !== "function") {
+    console.warn("the page offers no services; " + service + " is not shown");
     return;
   }
   page.call(service, UTF8ToString(argument));
 });
+// clang-format on
 
 // A new UTF-8 copy of the page's answer (free it).
+// clang-format off
 EM_JS(char*, PageAsk, (const char* question), {
   var page = Module.hostPage;
-  var answer = page&& typeof page.ask == = 'function' ? page.ask(UTF8ToString(question)) : '';
-  var text = answer == null ? '' : String(answer);
+  var answer = page && typeof page.ask === "function" ? page.ask(UTF8ToString(question)) : "";
+  var text = answer == null ? "" : String(answer);
   var size = lengthBytesUTF8(text) + 1;
   var copy = _malloc(size);
   stringToUTF8(text, copy, size);
   return copy;
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "engine/desktop/DesktopBackend.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_sdl.h>
 #include <stb/stb_image_write.h>
@@ -13,12 +12,14 @@
 
 #include "DemoPanel.h"
 #include "Fonts.h"
+#include "Gl.h"
 #include "GuiPainter.h"
 #include "ImGuiGl.h"
 #include "InputMapper.h"
 #include "Renderer.h"
 #include "SdlAudio.h"
 #include "Textures.h"
+#include "WebCanvas.h"
 #include "Window.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -27,11 +28,24 @@ namespace engine {
 
 using namespace desktop;
 
+namespace {
+
+// The browser build: a canvas on a page instead of a window. The browser paces the frames
+// (requestAnimationFrame), the page sizes the canvas, and the device decides the layout.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
+}  // namespace
+
 Color FrameImage::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::uint8_t* p =
       &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
-  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  auto channel = [](std::uint8_t v) { return static_cast<float>(v) / 255.0f; };
+  return {channel(p[0]), channel(p[1]), channel(p[2]), channel(p[3])};
 }
 
 WindowDef WindowDefFromOptions(const Options& options) {
@@ -42,6 +56,20 @@ WindowDef WindowDefFromOptions(const Options& options) {
   def.screenshot = options.screenshot;
   // For trying the OpenGL ES path on a desktop driver.
   if (const char* gles = SDL_getenv("STRAYBULLET_GLES")) def.preferGles = std::strcmp(gles, "0") != 0;
+  if (kInBrowser) {
+    // WebGL 2 is OpenGL ES 3.0; the canvas follows the page, the browser paces the frames.
+    def.preferGles = true;
+    def.resizable = true;
+    def.pace = false;
+#ifdef __EMSCRIPTEN__
+    const CanvasFacts canvas = ReadCanvas();
+    if (canvas.cssWidth >= 1 && canvas.cssHeight >= 1) {
+      def.width = static_cast<int>(canvas.cssWidth);
+      def.height = static_cast<int>(canvas.cssHeight);
+    }
+    if (PhoneShaped(canvas.cssWidth, canvas.cssHeight)) def.device = DeviceKind::Phone;
+#endif
+  }
   return def;
 }
 
@@ -75,8 +103,13 @@ struct DesktopBackend::Impl {
   int swapTarget = -2;  // target frame rate the swap interval was last set for
   bool vsyncOn = false;
   int refreshRate = 60;
+  bool touchScreen = false;  // in the browser: the device has one
+  bool watchingPage = false;
 
   ~Impl() {
+#ifdef __EMSCRIPTEN__
+    if (watchingPage) SDL_DelEventWatch(&PageEventWatch, this);
+#endif
     audio.reset();
     renderer.reset();
     textures.reset();
@@ -92,11 +125,14 @@ struct DesktopBackend::Impl {
   }
 
   bool Phone() const { return def.device == DeviceKind::Phone; }
+  // The emulated phone's screen is 1080 x 1920 in a window of its shape; a phone layout in the
+  // browser keeps the canvas' own pixels, whatever shape the page gives it.
+  bool FixedPhoneScreen() const { return Phone() && !kInBrowser; }
 
   void UpdateScreen(Engine& e) {
     SDL_Point d = window->DrawableSize(), w = window->WindowSize();
     Screen& s = e.Screen();
-    if (Phone()) {
+    if (FixedPhoneScreen()) {
       s.width = kPhoneWidth;
       s.height = kPhoneHeight;
     } else {
@@ -124,12 +160,54 @@ struct DesktopBackend::Impl {
   }
 
   void ApplyFrameRate(int target) {
-    if (target == swapTarget) return;
+    // In the browser a swap interval would move emscripten's main loop off requestAnimationFrame
+    // (interval 0 is a setTimeout loop as fast as it goes): the browser keeps the pace.
+    if (kInBrowser || target == swapTarget) return;
     swapTarget = target;
     // With a target of our own the swap must not wait for the display as well.
     vsyncOn = target <= 0 && def.vsync && window->SetVsync(true);
     if (!vsyncOn) window->SetVsync(false);
   }
+
+#ifdef __EMSCRIPTEN__
+  // The page's facts: the platform, the layout (a narrow portrait canvas is a phone; a touch
+  // screen makes the device mobile) and the pixel density.
+  void AttachToPage(Engine& e) {
+    const CanvasFacts canvas = ReadCanvas();
+    touchScreen = canvas.touchScreen;
+    Application& app = e.App();
+    app.platform = RuntimePlatform::WebGLPlayer;
+    app.isMobile = Phone() || touchScreen;
+    app.deviceModel = Phone() ? "Web browser (phone layout)" : "Web browser";
+    e.Screen().dpi = static_cast<float>(96 * canvas.pixelRatio);
+    if (!watchingPage) SDL_AddEventWatch(&PageEventWatch, this);
+    watchingPage = true;
+  }
+
+  // The drawable follows the canvas as the page lays it out (CSS size times the pixel ratio),
+  // also when the page resizes it without the browser window changing.
+  void FollowCanvas(Engine& e) {
+    const CanvasFacts canvas = ReadCanvas();
+    if (canvas.cssWidth < 1 || canvas.cssHeight < 1) return;
+    const int w = static_cast<int>(canvas.cssWidth), h = static_cast<int>(canvas.cssHeight);
+    const SDL_Point size = window->WindowSize();
+    if (size.x == w && size.y == h) return;
+    SDL_SetWindowSize(window->Handle(), w, h);
+    UpdateScreen(e);
+  }
+
+  // Called as SDL receives the event, between frames: a hidden tab gets no more frames (and may
+  // be closed without one), so the suspension, and the store's flush with it, cannot wait.
+  static int SDLCALL PageEventWatch(void* user, SDL_Event* event) {
+    auto* m = static_cast<Impl*>(user);
+    const bool hidden = event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN;
+    if (m->engine && (hidden || event->type == SDL_APP_TERMINATING)) m->engine->SetSuspended(true);
+    return 0;
+  }
+#else
+  void AttachToPage(Engine&) {}
+  void FollowCanvas(Engine&) {}
+#endif
 
   bool LastFrame(const Engine& e) const {
     return closeRequested || e.QuitRequested() || (def.frames && frames + 1 >= *def.frames) ||
@@ -151,7 +229,7 @@ struct DesktopBackend::Impl {
   }
 
   void Pace(Engine& e) {
-    if (!def.pace) return;
+    if (!def.pace || kInBrowser) return;  // a frame in the browser never waits: it paces the frames itself
     int target = e.App().targetFrameRate;
     if (target <= 0) target = refreshRate;  // a cap for when vsync does not block (Xvfb, offscreen)
     auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -189,7 +267,9 @@ void DesktopBackend::Attach(Engine& engine) {
   m.engine = &engine;
   RegisterDesktopComponents();
   Application& app = engine.App();
-  if (m.Phone()) {
+  if (kInBrowser) {
+    m.AttachToPage(engine);
+  } else if (m.Phone()) {
     app.platform = RuntimePlatform::Android;
     app.isMobile = true;
     app.deviceModel = "Emulated Android phone";
@@ -198,8 +278,10 @@ void DesktopBackend::Attach(Engine& engine) {
     float dpi = 96;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) engine.Screen().dpi = dpi;
   }
-  m.input.SetTouchEmulation(m.Phone());
-  engine.Input().SetMouseIsTouch(m.Phone());
+  // The phone layout without a touch screen: the mouse is the finger. With one, touches arrive as
+  // touches (SDL's finger events) and the mouse stays a mouse.
+  m.input.SetTouchEmulation(m.Phone() && !m.touchScreen);
+  engine.Input().SetMouseIsTouch(m.Phone() && !m.touchScreen);
   m.UpdateScreen(engine);
 
   SDL_GL_MakeCurrent(m.window->Handle(), m.window->Context());
@@ -225,6 +307,7 @@ double DesktopBackend::BeginFrame(Engine& engine) {
 
   ImGui::SetCurrentContext(m.imgui);
   m.input.BeginFrame(engine.Input());
+  m.FollowCanvas(engine);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     ImGui_ImplSDL2_ProcessEvent(&e);
@@ -246,6 +329,9 @@ double DesktopBackend::BeginFrame(Engine& engine) {
         case SDL_WINDOWEVENT_RESTORED:
           engine.SetSuspended(false);
           break;
+        case SDL_WINDOWEVENT_SHOWN:  // the page's tab again in front (hidden: PageEventWatch)
+          if (kInBrowser) engine.SetSuspended(false);
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           m.UpdateScreen(engine);
           break;
@@ -257,13 +343,16 @@ double DesktopBackend::BeginFrame(Engine& engine) {
     if (e.type == SDL_APP_DIDENTERFOREGROUND) engine.SetSuspended(false);
     // F11 toggles fullscreen; the phone keeps its portrait window (stretched it would no longer
     // be the 1080 x 1920 screen it stands for).
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !m.Phone()) {
+    // In the browser F11 is the browser's own.
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !m.Phone() &&
+        !kInBrowser) {
       m.window->ToggleFullscreen();
       m.UpdateScreen(engine);
     }
     m.input.Handle(e, engine.Input());
   }
   m.input.EndEvents(engine.Input());
+  engine.Input().ApplySynthetic();
   m.ApplyCursor(engine.Cursor());
   m.ApplyFrameRate(engine.App().targetFrameRate);
   return delta;

@@ -17,7 +17,10 @@ ImU32 ToImColor(Color c) {
                                                std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-ImTextureID TextureId(const Texture& t) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)); }
+// Dear ImGui carries a GL texture name in its pointer-typed texture id.
+ImTextureID TextureId(const Texture& t) {
+  return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id));  // NOLINT(performance-no-int-to-ptr)
+}
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower

@@ -27,16 +27,21 @@ struct ImGuiRenderer {
   void (*destroyFonts)();
 
   static ImGuiRenderer For(bool gles) {
-    if (gles)
-      return {ImGui_ImplOpenGLES3_Init,
-              ImGui_ImplOpenGLES3_Shutdown,
-              ImGui_ImplOpenGLES3_NewFrame,
-              ImGui_ImplOpenGLES3_RenderDrawData,
-              ImGui_ImplOpenGLES3_CreateFontsTexture,
-              ImGui_ImplOpenGLES3_DestroyFontsTexture};
+    const ImGuiRenderer es3{ImGui_ImplOpenGLES3_Init,
+                            ImGui_ImplOpenGLES3_Shutdown,
+                            ImGui_ImplOpenGLES3_NewFrame,
+                            ImGui_ImplOpenGLES3_RenderDrawData,
+                            ImGui_ImplOpenGLES3_CreateFontsTexture,
+                            ImGui_ImplOpenGLES3_DestroyFontsTexture};
+#ifdef __EMSCRIPTEN__
+    (void)gles;  // WebGL 2: the browser build compiles only the OpenGL ES 3 renderer
+    return es3;
+#else
+    if (gles) return es3;
     return {
         ImGui_ImplOpenGL3_Init,           ImGui_ImplOpenGL3_Shutdown,           ImGui_ImplOpenGL3_NewFrame,
         ImGui_ImplOpenGL3_RenderDrawData, ImGui_ImplOpenGL3_CreateFontsTexture, ImGui_ImplOpenGL3_DestroyFontsTexture};
+#endif
   }
 };
 

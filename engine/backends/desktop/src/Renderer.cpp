@@ -12,6 +12,11 @@
 namespace engine::desktop {
 namespace {
 
+// GL takes a vertex attribute's place in the bound buffer as a pointer-typed offset.
+const void* BufferOffset(std::size_t offset) {
+  return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr)
+}
+
 int MeshIndex(Primitive p) { return static_cast<int>(p); }
 
 void SetLinear(GLint location, Color srgb, float scale = 1) {
@@ -45,12 +50,11 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, uv)));
     m.count = static_cast<GLsizei>(data.indices.size());
   }
   glBindVertexArray(0);
@@ -61,14 +65,11 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
   glBindVertexArray(dynamicVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), BufferOffset(offsetof(EffectVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), BufferOffset(offsetof(EffectVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, shape)));
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), BufferOffset(offsetof(EffectVertex, shape)));
   glBindVertexArray(0);
 
   for (ShadowMap& map : shadowMaps_) {

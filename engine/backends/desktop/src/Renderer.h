@@ -4,12 +4,11 @@
 // particle bursts, flashes, trails) and the slow-motion cue over the whole scene.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <vector>
 
 #include "Effects.h"
+#include "Gl.h"
 #include "GlMath.h"
 #include "Meshes.h"
 #include "Shaders.h"

@@ -24,6 +24,9 @@ namespace {
 // No sound card and no sound server: asking the real drivers only fills the terminal with
 // their complaints, so the dummy driver is taken at once.
 bool NoSoundAnywhere() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser's Web Audio (the module's file system has no /dev/snd to look at)
+#else
   namespace fs = std::filesystem;
   std::error_code ec;
   if (SDL_GetHint(SDL_HINT_AUDIODRIVER) || SDL_getenv("PULSE_SERVER")) return false;
@@ -33,6 +36,7 @@ bool NoSoundAnywhere() {
       (fs::exists(fs::path(runtime) / "pulse" / "native", ec) || fs::exists(fs::path(runtime) / "pipewire-0", ec)))
     return false;
   return true;
+#endif
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // GLSL ES 3.00; only the header line differs. Compile errors come back with the shader's name.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "Gl.h"
 #include "engine/Rendering.h"
 
 namespace engine::desktop {

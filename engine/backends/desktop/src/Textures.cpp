@@ -36,7 +36,7 @@ Texture Borrowed(Texture t) {
 // A white disc with a soft one-pixel edge on transparent black.
 Texture Circle() {
   constexpr int n = 128;
-  std::vector<std::uint8_t> px(n * n * 4, 255);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * n * 4, 255);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       float dx = static_cast<float>(x) + 0.5f - n / 2.0f, dy = static_cast<float>(y) + 0.5f - n / 2.0f;

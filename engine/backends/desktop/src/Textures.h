@@ -3,10 +3,10 @@
 // cannot be read is logged once and drawn white, so a missing file never stops a running game.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <map>
 #include <string>
+
+#include "Gl.h"
 
 namespace engine::desktop {
 

@@ -1,10 +1,9 @@
 #include "Window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "Gl.h"
 #include "engine/desktop/DesktopBackend.h"
 
 namespace engine::desktop {
@@ -23,14 +22,21 @@ SDL_Point PhoneWindowSize(float scale, int usableWidth, int usableHeight) {
 
 namespace {
 constexpr const char* kHeadlessHint = " Run the game with --headless to play without a window.";
-}
+// The browser's canvas: the page gives its size, WebGL 2 is the only GL (OpenGL ES 3.0).
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+}  // namespace
 
 Window::Window(const WindowDef& def) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
   // An X server under load (Xvfb on a busy CI machine) now and then refuses a connection that
-  // the next attempt gets; only a display that stays away is an error.
+  // the next attempt gets; only a display that stays away is an error. (A page's canvas is
+  // there or not: no retry, whose pause would stall the browser.)
   int init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  for (int attempt = 1; init != 0 && attempt < 3; ++attempt) {
+  for (int attempt = 1; init != 0 && attempt < 3 && !kInBrowser; ++attempt) {
     SDL_Delay(50);
     init = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -43,7 +49,7 @@ Window::Window(const WindowDef& def) {
   videoInit_ = true;
 
   int w = def.width, h = def.height;
-  if (def.device == DeviceKind::Phone) {
+  if (def.device == DeviceKind::Phone && !kInBrowser) {
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 800};
     SDL_Point p = PhoneWindowSize(def.phoneScale, usable.w, usable.h);
@@ -51,12 +57,14 @@ Window::Window(const WindowDef& def) {
     h = p.y;
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (def.resizable && def.device == DeviceKind::Desktop) flags |= SDL_WINDOW_RESIZABLE;
+  // Resizable in the browser too: SDL then sizes the canvas by the page's CSS, not the other way.
+  if (def.resizable && (def.device == DeviceKind::Desktop || kInBrowser)) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
   bool order[2] = {def.preferGles, !def.preferGles};
   std::string errors;
   for (bool gles : order) {
+    if (kInBrowser && !gles) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -80,7 +88,7 @@ Window::Window(const WindowDef& def) {
     throw DesktopError("desktop: no OpenGL 3.3 or OpenGL ES 3.0 context on this display." + errors +
                        " Install Mesa's drivers (libgl1-mesa-dri) or update the graphics driver." + kHeadlessHint);
   }
-  gles_ = !epoxy_is_desktop_gl();
+  gles_ = !GlIsDesktop();
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   version_ = std::string(v ? v : "?") + " (" + (r ? r : "?") + ")";
@@ -91,8 +99,8 @@ bool Window::TryContext() {
   if (!context_) return false;
   SDL_GL_MakeCurrent(window_, context_);
   // Some drivers hand out an older context than asked; check what we got.
-  int version = epoxy_gl_version();
-  bool desktop = epoxy_is_desktop_gl();
+  int version = GlVersion();
+  bool desktop = GlIsDesktop();
   if ((desktop && version >= 33) || (!desktop && version >= 30)) return true;
   SDL_SetError("the driver offers only %s %d.%d", desktop ? "OpenGL" : "OpenGL ES", version / 10, version % 10);
   SDL_GL_DeleteContext(context_);

@@ -1,4 +1,5 @@
-// Web requests: downloads run by libcurl on one worker thread (http, https and file URLs); the
+// Web requests: downloads run by libcurl on one worker thread (http, https and file URLs), or in
+// the browser build by the browser itself (file URLs there name the module's own files); the
 // main loop takes the results over once a frame, at the end of the frame, so a request reads
 // as done from one whole frame to the next and never changes under a running step.
 //
@@ -46,8 +47,8 @@ struct WebJob;
 class WebWorker;
 }  // namespace detail
 
-// A download on the engine's web worker thread (libcurl); create, Send, then read it on the main thread once IsDone (or
-// wait with WaitRequest).
+// A download on the engine's web worker (libcurl's thread, or the browser); create, Send, then read it on the main
+// thread once IsDone (or wait with WaitRequest).
 class WebRequest {
  public:
   // What the downloaded bytes become.
