@@ -63,15 +63,13 @@ foreach(dir engine/core engine/backends/headless engine/physics engine/web
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     COMPONENT TarsaHeaders FILES_MATCHING PATTERN "*.h")
 endforeach()
-# The SDK's public folders, and the two headers outside them that a game needs: the start-up
-# hook (Factory/Bootstrap.h) and the provider enumerations the settings name
+# The SDK's public folders (the start-up hook is Master/Startup.h), and the one header outside
+# them that a game needs: the provider enumerations the settings name
 # (Modules/Core/BuildPipeline/ProviderTypes.h, included by CoreInterfaces/IPlatformMapping.h).
 foreach(dir Interfaces Master CoreInterfaces)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/sdk/${dir} DESTINATION ${TARSA_SDK_INCLUDE_DIR}
     COMPONENT TarsaHeaders FILES_MATCHING PATTERN "*.h")
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/sdk/Factory/Bootstrap.h
-  DESTINATION ${TARSA_SDK_INCLUDE_DIR}/Factory COMPONENT TarsaHeaders)
 install(FILES ${CMAKE_SOURCE_DIR}/sdk/Modules/Core/BuildPipeline/ProviderTypes.h
   DESTINATION ${TARSA_SDK_INCLUDE_DIR}/Modules/Core/BuildPipeline COMPONENT TarsaHeaders)
 

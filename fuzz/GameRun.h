@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "Factory/Bootstrap.h"
 #include "FuzzSupport.h"
 #include "GameRegistration.h"
+#include "Master/Startup.h"
 #include "adnetwork/TestNetwork.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -52,7 +52,6 @@ inline void SetUpGame() {
   static const bool done = [] {
     engine::Log::SetMuted(true);
     game::RegisterAllComponents();
-    tarsa::Bootstrap::Install();
     return true;
   }();
   (void)done;
@@ -65,6 +64,7 @@ class GameRun {
     SetUpGame();
     engine::EngineConfig config;
     config.assetsPath = Assets().string();
+    config.startupHooks.push_back(tarsa::StartupHook);
     backend_ = std::make_unique<engine::HeadlessBackend>(def);
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->SetBackend(backend_.get());

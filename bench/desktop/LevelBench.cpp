@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "Master/Startup.h"
 #include "_Scripts/Quest.h"
 #include "_Scripts/ShooterControll.h"
 #include "engine/Engine.h"
@@ -43,7 +43,6 @@ struct LevelRun {
   explicit LevelRun(const std::string& scene)
       : data(fs::temp_directory_path() / ("sb-level-bench-" + std::to_string(::getpid()))) {
     game::RegisterAllComponents();
-    tarsa::Bootstrap::Install();
     WindowDef def;
     def.width = 1280;
     def.height = 720;
@@ -53,8 +52,9 @@ struct LevelRun {
     def.audio = false;
     backend = std::make_unique<DesktopBackend>(def);
     const char* assets = std::getenv("STRAYBULLET_BENCH_ASSETS");
-    engine = std::make_unique<Engine>(
-        EngineConfig{assets && *assets ? assets : STRAYBULLET_ASSETS_DIR, data.string(), false, scene});
+    EngineConfig config{assets && *assets ? assets : STRAYBULLET_ASSETS_DIR, data.string(), false, scene};
+    config.startupHooks.push_back(tarsa::StartupHook);
+    engine = std::make_unique<Engine>(config);
     engine->SetBackend(backend.get());
     engine->LoadSceneNow(scene);
   }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "Master/Startup.h"
 #include "_Scripts/Quest.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/Engine.h"
@@ -20,8 +20,9 @@ struct Run {
   explicit Run(const std::string& scene)
       : data(fs::temp_directory_path() / ("sb-bench-" + std::to_string(::getpid()))) {
     game::RegisterAllComponents();
-    tarsa::Bootstrap::Install();
-    e = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, data.string(), false, ""});
+    engine::EngineConfig config{STRAYBULLET_ASSETS_DIR, data.string(), false, ""};
+    config.startupHooks.push_back(tarsa::StartupHook);
+    e = std::make_unique<engine::Engine>(config);
     e->SetBackend(&backend);
     e->LoadSceneNow(scene);
   }

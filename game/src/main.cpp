@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Factory/Bootstrap.h"
 #include "GameRegistration.h"
+#include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
 #include "autoplay/AutoPlayer.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   // The SDK starts by itself before the first scene loads.
-  tarsa::Bootstrap::Install();
+  config.startupHooks.push_back(tarsa::StartupHook);
 
   try {
     Game running;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     if (!tarsa::TarsaSDK::IsInitialized()) {
       // No scene of the game works without the SDK: say so, then end a headless run; a window
       // shows it over the start-up scene, which stays where it is.
-      engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::Bootstrap::StartupFailure());
+      engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
       if (engine.QuitRequested()) return engine.ExitCode();
       if (engine.ActiveSceneName() != "Startup") engine.LoadSceneNow("Startup");
     }

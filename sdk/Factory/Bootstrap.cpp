@@ -5,6 +5,7 @@
 
 #include "CoreInterfaces/EnumNames.h"
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
+#include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
 #include "Modules/Core/BuildPipeline/BootstrapSettings.h"
 #include "Modules/Core/Localization.h"
@@ -29,12 +30,9 @@ std::string& LastFailure() {
 
 const std::string& Bootstrap::StartupFailure() { return LastFailure(); }
 
-void Bootstrap::Install() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  engine::Engine::AddStartupHook([](engine::Engine&) { Initialize(); });
-}
+void StartupHook(engine::Engine&) { Bootstrap::Initialize(); }
+
+const std::string& StartupFailure() { return Bootstrap::StartupFailure(); }
 
 void Bootstrap::ApplyLocalKeys(RuntimeSettings& settings, const std::string& dataPath) {
   const auto keys = RuntimeSettings::ApplicationKeys();

@@ -1,5 +1,5 @@
 // Bootstrap: starts the SDK once, before the first scene loads. It runs as an engine start-up
-// hook; a game only installs it (Bootstrap::Install, once, before the engine runs).
+// hook; a game puts tarsa::StartupHook (Master/Startup.h) in its EngineConfig.
 //
 // Application keys are configuration, not data: the committed RuntimeSettings leave them empty;
 // a user sets them without rebuilding in <data dir>/tarsa-keys.json
@@ -25,8 +25,6 @@ struct RuntimeSettings;
 
 class Bootstrap {
  public:
-  // Registers Initialize as an engine start-up hook (idempotent).
-  static void Install();
   // The platform whose mapping start-up takes: the one the hosting web page names (the
   // browser build), Android_Generic where no page names one. A name that is no PlatformType
   // is a DataError naming it.

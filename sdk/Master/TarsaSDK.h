@@ -4,7 +4,7 @@
 // "constructor success" is being delivered) and after shutdown, every accessor fails with
 // "TarsaSDK must be initialized before use.".
 //
-//   tarsa::Bootstrap::Install();                    // once, before the engine loads a scene
+//   config.startupHooks.push_back(tarsa::StartupHook);  // Master/Startup.h
 //   ...
 //   tarsa::TarsaSDK::Ads()->InvokeInterstitial(nullptr);
 //   int presses = tarsa::TarsaSDK::Prefs()->GetInt("presses", 0);

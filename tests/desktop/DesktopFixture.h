@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GlMath.h"
 #include "engine/Engine.h"
@@ -31,10 +34,12 @@ struct DesktopRun {
   std::unique_ptr<engine::Engine> engine;
 
   explicit DesktopRun(const engine::WindowDef& def = TestDef(), const std::string& scene = "DesktopDemo",
-                      const std::string& assets = STRAYBULLET_ASSETS_DIR) {
+                      const std::string& assets = STRAYBULLET_ASSETS_DIR,
+                      std::vector<std::function<void(engine::Engine&)>> startupHooks = {}) {
     backend = std::make_unique<engine::DesktopBackend>(def);
     engine::EngineConfig config;
     config.assetsPath = assets;
+    config.startupHooks = std::move(startupHooks);
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(backend.get());
     if (!scene.empty()) engine->LoadSceneNow(scene);

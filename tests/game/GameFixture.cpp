@@ -100,19 +100,12 @@ void InitializeWithPlatform(engine::Engine& engine, tarsa::PlatformType type) {
   tarsa::TarsaSDK::Initialize(std::make_shared<PlatformFactory>(inner, type), &mapping);
 }
 
-// One start-up hook for the whole test program: the real bootstrap, or the same with a chosen
-// platform. (The bootstrap's own Install would add a second hook that builds the SDK twice.)
-void InstallStartup() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  game::RegisterAllComponents();
-  engine::Engine::AddStartupHook([](engine::Engine& e) {
-    if (platformOverride)
-      InitializeWithPlatform(e, *platformOverride);
-    else
-      tarsa::Bootstrap::Initialize();
-  });
+// The start-up hook of every test's engine: the real bootstrap, or the same with a chosen platform.
+void StartSdk(engine::Engine& e) {
+  if (platformOverride)
+    InitializeWithPlatform(e, *platformOverride);
+  else
+    tarsa::Bootstrap::Initialize();
 }
 
 }  // namespace
@@ -154,7 +147,7 @@ std::vector<std::string> LevelScenes() {
 }
 
 void GameTest::SetUp() {
-  InstallStartup();
+  game::RegisterAllComponents();
   // The test ad network with its defaults: ads load a second after start and show when asked.
   ::unsetenv("ADNETWORK_TEST");
   static int serial = 0;
@@ -171,12 +164,17 @@ void GameTest::TearDown() {
   std::filesystem::remove_all(dataDir);
 }
 
+engine::EngineConfig GameTest::Config() const {
+  engine::EngineConfig config{STRAYBULLET_ASSETS_DIR, dataDir.string(), editorMode, ""};
+  config.startupHooks.push_back(StartSdk);
+  return config;
+}
+
 engine::Engine& GameTest::Open(const std::string& scene, engine::DeviceKind device) {
   engine::HeadlessDef def;
   def.device = device;
   backend = std::make_unique<engine::HeadlessBackend>(def);
-  engine =
-      std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), editorMode, ""});
+  engine = std::make_unique<engine::Engine>(Config());
   engine->SetBackend(backend.get());
   if (!hostedPlatform.empty()) engine->GetService<engine::HostPage>().SetAnswer("platform", hostedPlatform);
   engine->LoadSceneNow(scene);

@@ -72,6 +72,8 @@ class GameTest : public ::testing::Test {
   // Plays the running level to a win (steering) or a loss (idle); true once the panel is shown.
   bool PlayToOutcome(bool steer);
 
+  // What Open gives its engine: the real assets, the data folder, the SDK's start-up hook.
+  engine::EngineConfig Config() const;
   // A second view of the data folder's store, as the next run would read it.
   std::unique_ptr<engine::KeyValueStore> StoreOnDisk() const;
 

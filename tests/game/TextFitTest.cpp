@@ -81,8 +81,7 @@ TEST_F(TextFit, ShownTextsAreDrawnAtTheirFittedSize) {
   EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TextFit,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Scenes, TextFit, ::testing::ValuesIn([] {
                            std::vector<std::string> scenes{"Startup", "Menu"};
                            for (const std::string& s : LevelScenes()) scenes.push_back(s);
                            return scenes;
@@ -104,7 +103,7 @@ class LevelOpenedDirectly : public GameTest, public ::testing::WithParamInterfac
 TEST_P(LevelOpenedDirectly, ShowsTheDisplayLanguage) {
   // Started the way the game starts: the device's language is known before the first scene.
   backend = std::make_unique<engine::HeadlessBackend>();
-  engine = std::make_unique<engine::Engine>(engine::EngineConfig{STRAYBULLET_ASSETS_DIR, dataDir.string(), false, ""});
+  engine = std::make_unique<engine::Engine>(Config());
   engine->SetBackend(backend.get());
   engine->App().systemLanguage = GetParam().system;
   engine->LoadSceneNow("Level3");

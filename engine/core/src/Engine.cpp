@@ -13,10 +13,6 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-std::vector<std::function<void(Engine&)>>& StartupHooks() {
-  static std::vector<std::function<void(Engine&)>> hooks;
-  return hooks;
-}
 }  // namespace
 
 Engine& Engine::Current() {
@@ -280,12 +276,10 @@ void Engine::DrawErrorOnScreen() {
 
 // [SECTION] Start-up hooks
 
-void Engine::AddStartupHook(std::function<void(Engine&)> hook) { StartupHooks().push_back(std::move(hook)); }
-
 void Engine::RunStartupHooks() {
   if (hooksRan_) return;
   hooksRan_ = true;
-  for (auto& hook : StartupHooks()) hook(*this);
+  for (auto& hook : config_.startupHooks) hook(*this);
 }
 
 // [SECTION] Time

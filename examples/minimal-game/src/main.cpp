@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AdCounter.h"
-#include "Factory/Bootstrap.h"
+#include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
 #include "engine/Engine.h"
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   config.startScene = options.scene.empty() ? "Main" : options.scene;
   config.quitOnError = options.headless;
   // The SDK starts by itself before the first scene: it reads assets/Resources/TarsaSDK.
-  tarsa::Bootstrap::Install();
+  config.startupHooks.push_back(tarsa::StartupHook);
 
   try {
     std::unique_ptr<engine::Backend> backend;  // outlives the engine, which detaches from it
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     engine.SetBackend(backend.get());
     engine.GetService<adnetwork::TestNetwork>().Configure(adnetwork::TestNetworkDef::FromEnvironment(&options));
     engine.LoadSceneNow(config.startScene);
-    if (!tarsa::TarsaSDK::IsInitialized()) return Fail("TarsaSDK did not start: " + tarsa::Bootstrap::StartupFailure());
+    if (!tarsa::TarsaSDK::IsInitialized()) return Fail("TarsaSDK did not start: " + tarsa::StartupFailure());
     const int code = engine.Run();
     engine.SetBackend(nullptr);
     return code;

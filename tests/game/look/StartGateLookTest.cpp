@@ -8,9 +8,9 @@
 #include <string>
 
 #include "DesktopFixture.h"
-#include "Factory/Bootstrap.h"
 #include "GameFixture.h"
 #include "GameRegistration.h"
+#include "Master/Startup.h"
 #include "_Scripts/LevelHud.h"
 
 namespace {
@@ -38,17 +38,14 @@ void SetShown(engine::Engine& e, const std::string& name, bool shown) {
 
 class StartGateLook : public ::testing::TestWithParam<std::string> {
  protected:
-  static void SetUpTestSuite() {
-    game::RegisterAllComponents();
-    tarsa::Bootstrap::Install();
-  }
+  static void SetUpTestSuite() { game::RegisterAllComponents(); }
 };
 
 TEST_P(StartGateLook, ThePresidentThePlayerTheShooterAndTheShotTimerAreOnScreen) {
   engine::WindowDef def = desktoptest::TestDef();
   def.width = 1280;
   def.height = 720;
-  DesktopRun run(def, GetParam());
+  DesktopRun run(def, GetParam(), STRAYBULLET_ASSETS_DIR, {tarsa::StartupHook});
   engine::Engine& e = *run.engine;
   auto* gate = e.Find("Main Camera")->GetComponent<game::GateCamera>();
   ASSERT_NE(gate, nullptr);

@@ -13,6 +13,7 @@
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
 #include "Factory/BootstrapFactory/TemplateRegistry.h"
 #include "Interfaces/Platform/IPlatform.h"
+#include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
 #include "Modules/Core/BuildPipeline/BootstrapSettings.h"
 #include "Modules/Core/BuildPipeline/PlatformMapping.h"
@@ -65,6 +66,7 @@ class StartupTest : public ::testing::Test {
   void Start(bool runHooks = true) {
     engine::EngineConfig config;
     config.assetsPath = assets.string();
+    if (withSdk) config.startupHooks.push_back(StartupHook);
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(&backend);
     if (runHooks) engine->RunStartupHooks();
@@ -77,6 +79,7 @@ class StartupTest : public ::testing::Test {
     return out;
   }
 
+  bool withSdk = false;  // the next Start's engine builds the SDK at start-up
   static inline int serial = 0;
   fs::path assets;
   engine::LogCapture log;
@@ -85,7 +88,7 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, PrintsTheStartUpLinesInOrder) {
-  Bootstrap::Install();
+  withSdk = true;
   Start();
   ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
   const std::vector<std::string> expected = {
@@ -140,7 +143,7 @@ TEST_F(StartupTest, PrintsTheStartUpLinesInOrder) {
 TEST_F(StartupTest, TheAndroidOverridesChooseTheProviders) {
   Patch("BootstrapSettings", {{"AndroidAdsProvider", "None"}, {"AndroidPaymentsProvider", "RuStore"}});
   PatchProfile({{"AdsProvider", "Appodeal"}});
-  Bootstrap::Install();
+  withSdk = true;
   Start();
   ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
   auto lines = StartupLines();
@@ -162,7 +165,7 @@ class HostedPlatform : public StartupTest, public ::testing::WithParamInterface<
 // The Android overrides are the Android build's: on a web page they leave the profile's choice.
 TEST_P(HostedPlatform, ThePlatformThePageNamesChoosesTheProfile) {
   Patch("BootstrapSettings", {{"AndroidAdsProvider", "Appodeal"}});
-  Bootstrap::Install();
+  withSdk = true;
   Start(false);
   if (*GetParam().pageNames) engine->GetService<engine::HostPage>().SetAnswer("platform", GetParam().pageNames);
   engine->RunStartupHooks();
@@ -195,7 +198,7 @@ TEST(BootstrapMisuse, AnAndroidProviderWithNoValueOfItsNameIsNamed) {
 }
 
 TEST_F(StartupTest, ASecondInitializeFailsAndTheFirstStays) {
-  Bootstrap::Install();
+  withSdk = true;
   Start();
   ASSERT_TRUE(TarsaSDK::IsInitialized());
   auto ads = TarsaSDK::Ads();
@@ -341,7 +344,7 @@ TEST_F(StartupTest, InitializeFromInsideConstructionFailsInsteadOfWaitingForItse
 TEST_F(StartupTest, AMalformedApplicationKeyIsNamedButNeverShown) {
   const std::string secret = "sk-9f3a-very-secret";
   const engine::Json badValues[] = {engine::Json::array({secret}), engine::Json::object({{"key", secret}})};
-  Bootstrap::Install();
+  withSdk = true;
   for (const auto& bad : badValues) {
     // In the settings record: start-up stops with one error line that names the field.
     Patch("RuntimeSettings", {{"AppodealAndroidAppKey", bad}});
@@ -389,7 +392,7 @@ TEST_F(StartupTest, AMalformedApplicationKeyIsNamedButNeverShown) {
 
 TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   PatchProfile({{"LoggerProvider", "None"}});
-  Bootstrap::Install();
+  withSdk = true;
   Start();
   ASSERT_TRUE(TarsaSDK::IsInitialized());
   EXPECT_TRUE(StartupLines().empty()) << testing::PrintToString(log.Texts());
@@ -408,7 +411,7 @@ TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
 // the SDK starts from its records. A broken record still stops it, and the reason is kept for the
 // game to show.
 TEST_F(StartupTest, AnUnreadableKeysFileIsOneWarningButABrokenRecordStillStopsStartUp) {
-  Bootstrap::Install();
+  withSdk = true;
   const fs::path data = assets / "data";
   fs::create_directories(data);
   for (const char* keys : {R"({"AppodealAndroidAppKey": )", R"({"IronSourceAppKey": ["k-1"]})",
@@ -418,6 +421,7 @@ TEST_F(StartupTest, AnUnreadableKeysFileIsOneWarningButABrokenRecordStillStopsSt
     engine::EngineConfig config;
     config.assetsPath = assets.string();
     config.dataPath = data.string();
+    config.startupHooks.push_back(StartupHook);
     engine = std::make_unique<engine::Engine>(config);
     engine->SetBackend(&backend);
     engine->RunStartupHooks();
@@ -476,7 +480,7 @@ TEST_F(StartupTest, CustomTemplatesComeFromDataAndARegisteredClass) {
   write("APause", R"({"kind": "PauseTemplate", "class": "GamePause"})");
   write("BPause", R"({"kind": "PauseTemplate", "class": "GamePause"})");
   write("Shop", R"({"kind": "ProductsTemplate", "class": "GameProducts"})");
-  Bootstrap::Install();
+  withSdk = true;
   Start();
   ASSERT_TRUE(TarsaSDK::IsInitialized()) << testing::PrintToString(log.Texts());
   auto lines = StartupLines();

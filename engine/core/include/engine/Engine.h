@@ -71,6 +71,9 @@ struct EngineConfig {
   // Unattended runs (headless): nobody reads the screen, so an error the run cannot get past
   // (ReportError) ends it with exit code 2 instead of waiting on screen.
   bool quitOnError = false;
+  // Run once, in order, before the first scene loads (Run, or the first LoadSceneNow); the
+  // SDK's start-up is one (tarsa::StartupHook). Throwing from one stops start-up.
+  std::vector<std::function<void(Engine&)>> startupHooks;
 };
 
 // The engine: one at a time, driven from the main thread, which every engine call belongs to.
@@ -252,9 +255,7 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
-  // [SECTION] Start-up hooks: run once, before the first scene loads (Run, or LoadSceneNow on a
-  // fresh engine). Throwing from one stops start-up.
-  static void AddStartupHook(std::function<void(Engine&)> hook);
+  // [SECTION] Start-up hooks (EngineConfig::startupHooks)
   // Runs the start-up hooks now, once (Run and the first LoadSceneNow do it).
   void RunStartupHooks();
 
