@@ -100,8 +100,21 @@ function(straybullet_web_executable target)
     endif()
     list(APPEND preload "SHELL:--preload-file '${font}@${font}'")
   endforeach()
+  # The built-in player's plans, found by the native search (the browser has no fork to search
+  # with copies of the game): where --autoplay=serial --plans=autoplay/plans.json finds them.
+  set(STRAYBULLET_WEB_PLANS "" CACHE FILEPATH "A plans file of straybullet --autoplay to ship in the page's data")
+  if(STRAYBULLET_WEB_PLANS)
+    if(NOT EXISTS "${STRAYBULLET_WEB_PLANS}")
+      message(FATAL_ERROR "browser build: STRAYBULLET_WEB_PLANS names ${STRAYBULLET_WEB_PLANS}, which does not exist")
+    endif()
+    list(APPEND preload
+         "SHELL:--preload-file '${STRAYBULLET_WEB_PLANS}@${STRAYBULLET_WEB_ASSETS_PATH}/StreamingAssets/autoplay/plans.json'")
+  endif()
   # The data file is written by the link: assets changed, the module links again.
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${STRAYBULLET_ASSETS_DIR}/*")
+  if(STRAYBULLET_WEB_PLANS)
+    list(APPEND assets "${STRAYBULLET_WEB_PLANS}")
+  endif()
 
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${assets}")
   target_link_options(${target} PRIVATE

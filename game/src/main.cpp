@@ -57,11 +57,26 @@ void EndBrowserGame(Game& game) {
   engine::Log::Info("straybullet: the game has ended (exit code " + std::to_string(game.engine->ExitCode()) + ")");
 }
 
+// A run at a fixed frame time (the built-in player's) does not follow the browser's clock: while
+// the game runs, each browser frame plays as many game frames as fit in kFastForwardMs and draws
+// the last one. A frozen game (an advertisement, the start gate) goes at the browser's pace, so
+// what waits on the page (a Close button) gets the real time it needs.
+constexpr double kFastForwardMs = 12;
+
 void BrowserFrame(void* arg) {
   Game& game = *static_cast<Game*>(arg);
   engine::Engine& engine = *game.engine;
-  if (engine.QuitRequested() || (game.backend && game.backend->ShouldQuit(engine))) return EndBrowserGame(game);
+  auto ended = [&] { return engine.QuitRequested() || (game.backend && game.backend->ShouldQuit(engine)); };
+  if (ended()) return EndBrowserGame(game);
   try {
+    auto* desktop = dynamic_cast<engine::DesktopBackend*>(game.backend.get());
+    if (desktop && desktop->FixedFrameTime() > 0 && engine.TimeScale() > 0) {
+      const double start = emscripten_get_now();
+      desktop->SetDrawing(false);
+      while (emscripten_get_now() - start < kFastForwardMs && engine.TimeScale() > 0 && !ended()) engine.RunFrame();
+      desktop->SetDrawing(true);
+      if (ended()) return EndBrowserGame(game);
+    }
     engine.RunFrame();
   } catch (const std::exception& e) {
     Fail(e.what());

@@ -89,6 +89,8 @@ struct DesktopBackend::Impl {
   std::string assetsPath;
   std::vector<std::string> preload;
   bool fontsBuilt = false;
+  double fixedFrameTime = 0;  // 0: frames take the real time that passed
+  bool drawing = true;
 
   Uint64 lastCounter = 0;
   double elapsed = 0;
@@ -355,17 +357,32 @@ double DesktopBackend::BeginFrame(Engine& engine) {
   engine.Input().ApplySynthetic();
   m.ApplyCursor(engine.Cursor());
   m.ApplyFrameRate(engine.App().targetFrameRate);
-  return delta;
+  return m.fixedFrameTime > 0 ? m.fixedFrameTime : delta;
 }
+
+bool DesktopBackend::UseFixedFrameTime(double seconds) {
+  if (seconds <= 0) return false;
+  impl_->fixedFrameTime = seconds;
+  return true;
+}
+
+double DesktopBackend::FixedFrameTime() const { return impl_->fixedFrameTime; }
+
+void DesktopBackend::SetDrawing(bool drawing) { impl_->drawing = drawing; }
 
 void DesktopBackend::Render(Engine& engine) {
   Impl& m = *impl_;
+  if (!m.drawing) return;
   SDL_Point d = m.window->DrawableSize();
   m.renderer->Draw(engine, d.x, d.y);
 }
 
 void DesktopBackend::EndFrame(Engine& engine) {
   Impl& m = *impl_;
+  if (!m.drawing) {
+    ++m.frames;
+    return;
+  }
   ImGui::SetCurrentContext(m.imgui);
   const auto& calls = engine.Gui().DrawCalls();
   float scale = m.GuiScale(engine);

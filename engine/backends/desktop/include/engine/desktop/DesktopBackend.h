@@ -97,6 +97,14 @@ class DesktopBackend : public Backend {
   void Detach(Engine& engine) override;
   // A real machine: "now" is the system clock, also across a stalled frame.
   bool WallClockIsSystemClock() const override { return true; }
+  // From now on every frame is `seconds` long, whatever the real time (the built-in player's
+  // plans count frames); the system clock still gives "now".
+  bool UseFixedFrameTime(double seconds) override;
+  double FixedFrameTime() const override;
+  // Whether frames are drawn and presented. Off, a frame runs the game but leaves the window
+  // as it is: the browser build plays several frames of a fixed-time run per browser frame
+  // and draws the last.
+  void SetDrawing(bool drawing);
 
   // The next presented frame is copied first; LastCapture() holds it afterwards.
   void CaptureNextFrame();
