@@ -28,18 +28,6 @@ namespace engine {
 
 using namespace desktop;
 
-namespace {
-
-// The browser build: a canvas on a page instead of a window. The browser paces the frames
-// (requestAnimationFrame), the page sizes the canvas, and the device decides the layout.
-#ifdef __EMSCRIPTEN__
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
-
-}  // namespace
-
 Color FrameImage::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::uint8_t* p =

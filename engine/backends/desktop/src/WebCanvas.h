@@ -4,6 +4,14 @@
 
 namespace engine::desktop {
 
+// The browser build: a canvas on a page instead of a window. The browser paces the frames
+// (requestAnimationFrame), the page sizes the canvas, WebGL 2 is the only GL (OpenGL ES 3.0).
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 struct CanvasFacts {
   double cssWidth = 0;  // 0 before the page has laid the canvas out
   double cssHeight = 0;

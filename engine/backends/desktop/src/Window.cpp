@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Gl.h"
+#include "WebCanvas.h"
 #include "engine/desktop/DesktopBackend.h"
 
 namespace engine::desktop {
@@ -22,12 +23,6 @@ SDL_Point PhoneWindowSize(float scale, int usableWidth, int usableHeight) {
 
 namespace {
 constexpr const char* kHeadlessHint = " Run the game with --headless to play without a window.";
-// The browser's canvas: the page gives its size, WebGL 2 is the only GL (OpenGL ES 3.0).
-#ifdef __EMSCRIPTEN__
-constexpr bool kInBrowser = true;
-#else
-constexpr bool kInBrowser = false;
-#endif
 }  // namespace
 
 Window::Window(const WindowDef& def) {

@@ -73,7 +73,7 @@ struct EngineConfig {
   bool quitOnError = false;
   // Run once, in order, before the first scene loads (Run, or the first LoadSceneNow); the
   // SDK's start-up is one (tarsa::StartupHook). Throwing from one stops start-up.
-  std::vector<std::function<void(Engine&)>> startupHooks;
+  std::vector<std::function<void(Engine&)>> startupHooks = {};
 };
 
 // The engine: one at a time, driven from the main thread, which every engine call belongs to.
