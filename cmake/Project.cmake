@@ -46,12 +46,19 @@ endmacro()
 set(STRAYBULLET_ASSETS_DIR ${CMAKE_SOURCE_DIR}/game/assets CACHE PATH "Asset folder")
 
 # straybullet_test(name SOURCES...): one GoogleTest executable per layer, run through ctest.
+# LABEL names a ctest label for every test of the program (`gl`: it renders through Mesa's
+# software rasteriser, whose threads LeakSanitizer's exit check cannot always stop; scripts/test
+# runs those without the leak check in the sanitizer build).
 function(straybullet_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main project_options)
   target_compile_definitions(${name} PRIVATE STRAYBULLET_ASSETS_DIR="${STRAYBULLET_ASSETS_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  if(T_LABEL)
+    list(APPEND properties LABELS ${T_LABEL})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Adds a folder of the tree when it has a CMakeLists.txt and is not in STRAYBULLET_SKIP.
