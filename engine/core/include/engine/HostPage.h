@@ -16,14 +16,18 @@
 
 namespace engine {
 
+// The hosting page, as an engine service (Engine::GetService<HostPage>()).
 class HostPage : public Service {
  public:
   // How a real page is reached (the browser backend sets it).
   struct Transport {
+    // Calls the page's service `name` with `argument`.
     std::function<void(const std::string& name, const std::string& argument)> call;
+    // The page's answer to `question`.
     std::function<std::string(const std::string& question)> ask;
   };
 
+  // No page until SetTransport connects one.
   explicit HostPage(Engine&) {}
 
   // Connects a real page; calls and questions go to it from now on.

@@ -51,6 +51,7 @@ struct Touch {
 
 // One change of input made by code instead of a device (Input::Queue).
 struct SyntheticEvent {
+  // What the event does.
   enum class Kind {
     Key,          // `key` goes down or up (`down`)
     MouseButton,  // mouse button `button` goes down or up (`down`)
@@ -59,12 +60,12 @@ struct SyntheticEvent {
     PressAt,      // the pointer moves to `point` and presses there: mouse button 0, and finger 0 on a touch screen
     ReleaseAt,    // the press at `point` ends
   };
-  Kind kind = Kind::Key;
-  engine::Key key = engine::Key::None;
-  int button = 0;
-  bool down = false;
-  Vec2 point;
-  engine::Touch touch;
+  Kind kind = Kind::Key;                // what it does
+  engine::Key key = engine::Key::None;  // Key: the key
+  int button = 0;                       // MouseButton: the button
+  bool down = false;                    // Key, MouseButton: down (true) or up
+  Vec2 point;                           // Pointer, PressAt, ReleaseAt: where, in screen pixels
+  engine::Touch touch;                  // Touch: the finger's new state
 };
 
 // A press that begins over one of the layers above the game's UI (the SDK's overlay, an

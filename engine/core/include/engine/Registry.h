@@ -56,8 +56,10 @@ struct PrefabRef {
   explicit operator bool() const { return !name.empty(); }
 };
 
+// Making a null Json (the default) cannot throw.
+// NOLINTBEGIN(bugprone-exception-escape)
+
 // A scene-bound call: operation `method` of the first component of type `component` on `target`.
-// NOLINTNEXTLINE(bugprone-exception-escape): making a null Json (the default) cannot throw
 struct Binding {
   // The object called.
   GameObjectRef target;
@@ -70,6 +72,7 @@ struct Binding {
   // error in the log; nothing is thrown.
   void Invoke() const;
 };
+// NOLINTEND(bugprone-exception-escape)
 
 // What field setters see while a scene (or a copy) is being built.
 class LoadContext {

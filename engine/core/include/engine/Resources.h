@@ -31,8 +31,10 @@ class DataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Making a null Json (the default) cannot throw.
+// NOLINTBEGIN(bugprone-exception-escape)
+
 // A resource record: a JSON object loaded from assets/Resources/<path>.json.
-// NOLINTNEXTLINE(bugprone-exception-escape): making a null Json (the default) cannot throw
 struct Record {
   std::string path;  // resource path, "TarsaSDK/RuntimeSettings"
   std::string file;  // the file it came from, for messages
@@ -40,6 +42,7 @@ struct Record {
   // The whole object.
   Json data;
 };
+// NOLINTEND(bugprone-exception-escape)
 
 // [SECTION] Parsing: every JSON text the program reads goes through ParseJson.
 // The deepest nesting of lists and objects a JSON text may have. Real files stay below 20;
