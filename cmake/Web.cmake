@@ -57,39 +57,10 @@ set(STRAYBULLET_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 
 # straybullet_web_executable(target): links `target` as the page-less module: straybullet.js
 # (emscripten's loader; the page defines `Module` before loading it), straybullet.wasm and
-# straybullet.data. The exported C functions the page calls are the ones the game defines.
+# straybullet.data, exporting the C functions the page calls.
 function(straybullet_web_executable target)
-  set(exported _main _malloc _free)
-  get_target_property(sources ${target} SOURCES)
-  get_target_property(libraries ${target} LINK_LIBRARIES)
-  foreach(lib ${libraries})
-    if(TARGET ${lib})
-      get_target_property(lib_sources ${lib} SOURCES)
-      get_target_property(lib_dir ${lib} SOURCE_DIR)
-      foreach(s ${lib_sources})
-        if(NOT IS_ABSOLUTE "${s}")
-          set(s "${lib_dir}/${s}")
-        endif()
-        list(APPEND sources "${s}")
-      endforeach()
-    endif()
-  endforeach()
-  # The page's entry points are written in the game's web folder; they are exported once they
-  # exist (a symbol exported but not defined fails the link). Editing those files re-runs CMake.
-  foreach(s ${sources})
-    if(s MATCHES "/src/web/[^/]+\\.cpp$" AND EXISTS "${s}")
-      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${s}")
-      file(STRINGS "${s}" definitions REGEX "^[^/]*straybullet_(send_message|state)[ \t]*\\(")
-      foreach(line ${definitions})
-        foreach(name straybullet_send_message straybullet_state)
-          if(line MATCHES "${name}[ \t]*\\(" AND NOT line MATCHES ";[ \t]*$")
-            list(APPEND exported _${name})
-          endif()
-        endforeach()
-      endforeach()
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES exported)
+  # The page's two entry points are defined in game/src/web/WebPage.cpp.
+  set(exported _main _malloc _free _straybullet_send_message _straybullet_state)
   list(JOIN exported "," exported)
 
   # SHELL: keeps each pair together (CMake folds repeated options into one).
