@@ -12,6 +12,7 @@
 #include "Factory/Bootstrap.h"
 #include "Factory/BootstrapFactory/BootstrapFactory.h"
 #include "Factory/BootstrapFactory/TemplateRegistry.h"
+#include "ForwardingFactory.h"
 #include "Interfaces/Platform/IPlatform.h"
 #include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
@@ -208,44 +209,14 @@ TEST_F(StartupTest, ASecondInitializeFailsAndTheFirstStays) {
   EXPECT_THROW(TarsaSDK::Initialize(nullptr, nullptr), std::invalid_argument);
 }
 
-// Passes every request to the real factory and lets the test subscribe to the new bus first.
-class SpyFactory : public IBootstrapFactory {
+// Lets the test subscribe to the new bus before any module does.
+class SpyFactory final : public startup_test::ForwardingFactory {
  public:
   SpyFactory(std::shared_ptr<IBootstrapFactory> inner, std::function<void(IEventAggregator&)> onBus)
-      : inner_(std::move(inner)), onBus_(std::move(onBus)) {}
-#define FORWARD(Type, Name) \
-  Type Name() override { return inner_->Name(); }
-  FORWARD(std::shared_ptr<IPauseTemplate>, ResolvePauseTemplate)
-  FORWARD(std::shared_ptr<IProductsTemplate>, ResolveProductsTemplate)
-  FORWARD(std::shared_ptr<IRewardsTemplate>, ResolveRewardsTemplate)
-  FORWARD(std::shared_ptr<IDependencyContainer>, CreateDependencyContainer)
-  FORWARD(std::shared_ptr<IEventDispatcher>, CreateEventDispatcher)
-  FORWARD(std::shared_ptr<ILogger>, CreateLogger)
-  FORWARD(std::shared_ptr<IPauseEvents>, CreatePauseEvents)
-  FORWARD(void, CreateOverlay)
-  FORWARD(void, CreateJSCallbacks)
-  FORWARD(std::shared_ptr<IAds>, CreateAds)
-  FORWARD(std::shared_ptr<IAnalytics>, CreateAnalytics)
-  FORWARD(std::shared_ptr<IAudio>, CreateAudio)
-  FORWARD(std::shared_ptr<IDevice>, CreateDevice)
-  FORWARD(std::shared_ptr<IFlags>, CreateFlags)
-  FORWARD(std::shared_ptr<ILanguage>, CreateLanguage)
-  FORWARD(std::shared_ptr<IPayments>, CreatePayments)
-  FORWARD(std::shared_ptr<IPlatform>, CreatePlatform)
-  FORWARD(std::shared_ptr<IPlayer>, CreatePlayer)
-  FORWARD(std::shared_ptr<IPrefs>, CreatePrefs)
-  FORWARD(std::shared_ptr<IRemote>, CreateRemote)
-  FORWARD(std::shared_ptr<ISocials>, CreateSocials)
-  FORWARD(std::shared_ptr<ITime>, CreateTime)
-#undef FORWARD
-  std::shared_ptr<IEventAggregator> CreateEventAggregator() override {
-    auto bus = inner_->CreateEventAggregator();
-    onBus_(*bus);
-    return bus;
-  }
+      : ForwardingFactory(std::move(inner)), onBus_(std::move(onBus)) {}
 
  private:
-  std::shared_ptr<IBootstrapFactory> inner_;
+  void OnBus(IEventAggregator& bus) override { onBus_(bus); }
   std::function<void(IEventAggregator&)> onBus_;
 };
 
@@ -263,15 +234,11 @@ TEST_F(StartupTest, AccessorsAreClosedWhileConstructionSuccessIsDelivered) {
   auto asker = std::make_shared<Asker>();
   Start(false);  // build the SDK by hand, with a spy on its bus
   ASSERT_FALSE(TarsaSDK::IsInitialized());
-  auto settings = BootstrapSettings::Load(engine->Resources(), "TarsaSDK/BootstrapSettings");
-  const engine::Record* runtime = engine->Resources().Load("TarsaSDK/RuntimeSettings");
-  auto runtimeSettings = std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtime->data, runtime->file));
-  Bootstrap::CompleteAssets(*settings->RuntimeAssets, engine->Resources());
-  IPlatformMapping& mapping = settings->GetPlatformMapping(PlatformType::Android_Generic);
-  auto real =
-      std::make_shared<BootstrapFactory>(mapping, settings->RuntimeAssets, runtimeSettings, engine->Resources());
-  auto spy = std::make_shared<SpyFactory>(real, [&](IEventAggregator& bus) { bus.Subscribe<RootMasterEvent>(asker); });
-  TarsaSDK::Initialize(spy, &mapping);
+  startup_test::RealFactory real = startup_test::MakeRealFactory(engine->Resources());
+  ASSERT_TRUE(real.factory);
+  auto spy =
+      std::make_shared<SpyFactory>(real.factory, [&](IEventAggregator& bus) { bus.Subscribe<RootMasterEvent>(asker); });
+  TarsaSDK::Initialize(spy, real.mapping);
   EXPECT_EQ(asker->error, "TarsaSDK must be initialized before use.");
   EXPECT_TRUE(TarsaSDK::IsInitialized()) << "open once Initialize has returned";
 }
