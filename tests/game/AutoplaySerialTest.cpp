@@ -18,11 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SerialCase {
-  const char* scene;
+  int level;
   bool seeded;  // with a seed that stands still, and loses; else the search's own first one loses
 };
 
-void PrintTo(const SerialCase& c, std::ostream* os) { *os << c.scene << (c.seeded ? ", seeded" : ""); }
+void PrintTo(const SerialCase& c, std::ostream* os) {
+  *os << gametest::LevelScene(c.level) << (c.seeded ? ", seeded" : "");
+}
 
 class AutoplaySerial : public gametest::GameTest, public ::testing::WithParamInterface<SerialCase> {
  protected:
@@ -34,7 +36,7 @@ class AutoplaySerial : public gametest::GameTest, public ::testing::WithParamInt
 };
 
 TEST_P(AutoplaySerial, ALostCandidateIsFollowedByTheLevelAgainAndTheNextCandidate) {
-  const std::string scene = GetParam().scene;
+  const std::string scene = gametest::LevelScene(GetParam().level);
   Open(scene);
   game::AutoplaySetup setup;
   setup.mode = game::AutoPlayer::Mode::Serial;
@@ -46,7 +48,7 @@ TEST_P(AutoplaySerial, ALostCandidateIsFollowedByTheLevelAgainAndTheNextCandidat
   }
   game::AddAutoPlayer(*engine, setup);
   auto& player = Get<game::AutoPlayer>("AutoPlayer");
-  player.levels = std::stoi(scene.substr(5));  // this level is the last
+  player.levels = GetParam().level;  // this level is the last
   ASSERT_TRUE(Until([&] { return engine->QuitRequested(); }, 300)) << "the player did not finish";
 
   // The level's own lines: lost once, then won in the same run.
@@ -61,10 +63,11 @@ TEST_P(AutoplaySerial, ALostCandidateIsFollowedByTheLevelAgainAndTheNextCandidat
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplaySerial,
-                         ::testing::Values(SerialCase{"Level3", false},  // walking straight in meets the wall
-                                           SerialCase{"Level1", true}),  // after the seed, walking straight in wins
+                         ::testing::Values(SerialCase{3, false},  // walking straight in meets the wall
+                                           SerialCase{1, true}),  // after the seed, walking straight in wins
                          [](const auto& info) {
-                           return std::string(info.param.scene) + (info.param.seeded ? "Seeded" : "");
+                           return gametest::LevelScene(info.param.level) +
+                                  std::string(info.param.seeded ? "Seeded" : "");
                          });
 
 TEST(AutoplayPlansFile, ARelativeFileNotFoundFromHereIsLookedForAmongTheStreamingAssets) {

@@ -59,8 +59,8 @@ TEST_P(CameraClearance, AllRoundAtBothPitchLimits) {
   const View& v = GetParam();
   Open(v.level);
   if (v.started) StartLevel();
-  engine::GameObject& camera = Object("Main Camera");
-  auto& follow = Get<ragdoll::FollowCamera>("Main Camera");
+  engine::GameObject& camera = Object(level::kMainCamera);
+  auto& follow = Get<ragdoll::FollowCamera>(level::kMainCamera);
   const float ground = 0;  // every level's floor (open ground or platforms) has its top at 0
   const auto obstacles = engine->FindComponents<engine::BoxCollider>();
   ASSERT_GE(obstacles.size(), 1u) << "the shooter's stand at least";

@@ -31,7 +31,7 @@ class Jump : public GameTest, public ::testing::WithParamInterface<JumpCase> {
  protected:
   void Press(bool down) {
     if (GetParam().device == engine::DeviceKind::Phone) {
-      engine::Vec2 at = Get<engine::UiButton>("Canvas/Mobile Panel/Mobile Buttons/Jump Button").ScreenRect().Center();
+      engine::Vec2 at = Get<engine::UiButton>(level::kJumpButton).ScreenRect().Center();
       backend->Touch(0, at, down ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
     } else {
       backend->MoveTo({640, 200});  // open ground, no button there
@@ -41,9 +41,9 @@ class Jump : public GameTest, public ::testing::WithParamInterface<JumpCase> {
 
   // Presses, holds for `releaseAt` seconds, releases, and watches until 1.5 s after the press.
   JumpTrace Run(double releaseAt) {
-    auto& setup = Get<game::ControlSetup>("Game");
-    auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
-    auto& animator = Get<engine::Animator>("Player");
+    auto& setup = Get<game::ControlSetup>(level::kGame);
+    auto& ragdoll = Get<ragdoll::Ragdoll>(level::kPlayer);
+    auto& animator = Get<engine::Animator>(level::kPlayer);
     const int before = animator.TriggerCount("MateyJump");
     JumpTrace trace;
     Press(true);
@@ -72,14 +72,14 @@ class Jump : public GameTest, public ::testing::WithParamInterface<JumpCase> {
 
 TEST_P(Jump, HoldTimings) {
   const JumpCase& c = GetParam();
-  Open("Level1", c.device);
+  Open(LevelScene(1), c.device);
   StartLevel();
   JumpTrace trace = Run(c.releaseAt);
   EXPECT_EQ(trace.triggers, c.triggers);
   EXPECT_NEAR(trace.limpFrom, c.limpFrom, kTolerance);
   EXPECT_NEAR(trace.limpTo, c.limpTo, kTolerance);
   EXPECT_NEAR(trace.jumpingUntil, c.limpTo, kTolerance);
-  EXPECT_EQ(Get<ragdoll::Ragdoll>("Player").state, ragdoll::Ragdoll::State::Alive);
+  EXPECT_EQ(Get<ragdoll::Ragdoll>(level::kPlayer).state, ragdoll::Ragdoll::State::Alive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 using Controls = GameTest;
 
 TEST_F(Controls, APressWhileAJumpRunsIsIgnored) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
-  auto& animator = Get<engine::Animator>("Player");
+  auto& animator = Get<engine::Animator>(level::kPlayer);
   backend->MoveTo({640, 200});
   backend->Click({640, 200});  // a press and, a frame later, a release: two triggers
   Frames(3);
@@ -106,9 +106,9 @@ TEST_F(Controls, APressWhileAJumpRunsIsIgnored) {
 }
 
 TEST_F(Controls, OnAPhoneTheMouseAndTheDiveKeyDoNothing) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
-  auto& animator = Get<engine::Animator>("Player");
+  auto& animator = Get<engine::Animator>(level::kPlayer);
   backend->MoveTo({540, 300});
   backend->SetMouseButton(0, true);
   backend->PressKey(engine::Key::X);
@@ -117,40 +117,40 @@ TEST_F(Controls, OnAPhoneTheMouseAndTheDiveKeyDoNothing) {
   Frames(2);
   EXPECT_EQ(animator.TriggerCount("MateyJump"), 0);
   EXPECT_EQ(animator.TriggerCount("Dive"), 0);
-  EXPECT_FALSE(Get<game::ControlSetup>("Game").isJumping);
+  EXPECT_FALSE(Get<game::ControlSetup>(level::kGame).isJumping);
 }
 
 TEST_F(Controls, TheDiveKeyFiresTheDiveTrigger) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   backend->PressKey(engine::Key::X);
   Frames(2);
-  EXPECT_EQ(Get<engine::Animator>("Player").TriggerCount("Dive"), 1);
+  EXPECT_EQ(Get<engine::Animator>(level::kPlayer).TriggerCount("Dive"), 1);
 }
 
 TEST_F(Controls, OnAPhoneTheDiveButtonFiresTheDiveTrigger) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
-  auto& dispatcher = Get<engine::UiInputDispatcher>("Events");
+  auto& dispatcher = Get<engine::UiInputDispatcher>(level::kEvents);
   const int clicks = dispatcher.clicksDispatched;
-  Click("Canvas/Mobile Panel/Mobile Buttons/Dive Button");
+  Click(level::kDiveButton);
   ASSERT_EQ(dispatcher.clicksDispatched, clicks + 1) << "the press did not reach the button";
-  EXPECT_EQ(Get<engine::Animator>("Player").TriggerCount("Dive"), 1);
+  EXPECT_EQ(Get<engine::Animator>(level::kPlayer).TriggerCount("Dive"), 1);
 }
 
 TEST_F(Controls, SlowMotionLeavesAFrozenLevelFrozen) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(10);  // behind the start control
   EXPECT_EQ(engine->TimeScale(), 0.0);
   StartLevel();
   backend->PressKey(engine::Key::Escape);  // paused
   Frames(10);
-  ASSERT_TRUE(Get<game::SlowMo>("Game").isPause);
+  ASSERT_TRUE(Get<game::SlowMo>(level::kGame).isPause);
   EXPECT_EQ(engine->TimeScale(), 0.0);
 }
 
 TEST_F(Controls, OnADesktopSlowMotionDrivesTheTimeScaleEveryFrame) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   EXPECT_EQ(engine->TimeScale(), 1.0);
   engine->SetTimeScale(0);  // as a win or an advertisement's pause would
@@ -174,7 +174,7 @@ TEST_F(Controls, OnADesktopSlowMotionDrivesTheTimeScaleEveryFrame) {
 }
 
 TEST_F(Controls, OnAPhoneSlowMotionLeavesTheTimeScaleAlone) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
   engine->SetTimeScale(0.5);
   backend->SetKey(engine::Key::LeftShift, true);
@@ -183,17 +183,17 @@ TEST_F(Controls, OnAPhoneSlowMotionLeavesTheTimeScaleAlone) {
 }
 
 TEST_F(Controls, OnAPhoneTheSlowMotionButtonToggles) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
-  Click("Canvas/Mobile Panel/Mobile Buttons/SlowMo Button");
+  Click(level::kSlowMoButton);
   EXPECT_FLOAT_EQ(engine->TimeScale(), 0.3);
-  Click("Canvas/Mobile Panel/Mobile Buttons/SlowMo Button");
+  Click(level::kSlowMoButton);
   EXPECT_EQ(engine->TimeScale(), 1.0);
 }
 
 TEST_F(Controls, ToggleSlowMoSwitchesBetweenOneAndTheSlowScale) {
-  Open("Level1");
-  auto& slowMo = Get<game::SlowMo>("Game");
+  Open(LevelScene(1));
+  auto& slowMo = Get<game::SlowMo>(level::kGame);
   struct Row {
     double before, after;
   };

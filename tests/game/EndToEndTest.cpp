@@ -16,18 +16,19 @@ constexpr const char* kSceneLoaded = "test: scene Level2 loaded";
 using EndToEnd = GameTest;
 
 TEST_F(EndToEnd, WinThenNextLevel) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   ASSERT_TRUE(PlayToOutcome(true));
-  ASSERT_TRUE(Shown("Canvas/Win Panel"));
+  ASSERT_TRUE(Shown(level::kWinPanel));
   const std::size_t from = log.Lines().size();
 
-  backend->ClickRect(Get<engine::UiButton>("Canvas/Win Panel/Next Button").ScreenRect());
-  auto& loadLevel = Get<game::LoadLevel>("Game");
-  ASSERT_TRUE(Until([&] { return loadLevel.nextLevel == "Level2"; }, 1)) << "the button did not call LoadLevelNext";
+  backend->ClickRect(Get<engine::UiButton>(level::kWinNextButton).ScreenRect());
+  auto& loadLevel = Get<game::LoadLevel>(level::kGame);
+  ASSERT_TRUE(Until([&] { return loadLevel.nextLevel == LevelScene(2); }, 1))
+      << "the button did not call LoadLevelNext";
   const double pressedAt = engine->Time().unscaledTime;
 
-  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Level2"; }, 1));
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == LevelScene(2); }, 1));
   engine::Log::Info(kSceneLoaded);
   EXPECT_NEAR(engine->Time().unscaledTime - pressedAt, 0.5, kFrame + 1e-9);
 
@@ -47,9 +48,9 @@ TEST_F(EndToEnd, WinThenNextLevel) {
   EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
   EXPECT_TRUE(engine->Audio().Listener().pause);
   EXPECT_EQ(engine->TimeScale(), 0.0);
-  EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+  EXPECT_TRUE(Shown(level::kQuestPanel));
   Frames(30);
-  EXPECT_EQ(engine->Find("Bullet")->ActiveSelf(), false) << "the shooter waits for the start control";
+  EXPECT_EQ(engine->Find(level::kBullet)->ActiveSelf(), false) << "the shooter waits for the start control";
 
   const std::vector<std::string> steps = {
       "AppodealAds: InvokeInterstitial (base) called.",

@@ -210,24 +210,24 @@ void GameTest::Click(const std::string& path) {
 }
 
 void GameTest::StartLevel() {
-  Click("Canvas/Quest Panel/Start Button");
-  auto& quest = Get<game::Quest>("Game");
+  Click(level::kStartButton);
+  auto& quest = Get<game::Quest>(level::kGame);
   ASSERT_TRUE(Until([&] { return quest.started; }, 1)) << "the start control did nothing";
   Frames(1);  // the components enabled by the start run their first frame
 }
 
 void GameTest::SteerIntoLineOfFire() {
-  engine::GameObject& player = Object("Player");
+  engine::GameObject& player = Object(level::kPlayer);
   auto* controller = player.GetComponent<ragdoll::CharacterController>();
   if (!controller || !controller->Enabled()) return;
   if (auto* user = player.GetComponent<ragdoll::UserControl>(); user && user->Enabled()) user->SetEnabled(false);
-  float dz = Object("Bullet").GetTransform().Position().z - player.GetTransform().Position().z;
+  float dz = Object(level::kBullet).GetTransform().Position().z - player.GetTransform().Position().z;
   float speed = std::fabs(dz) < 0.05f ? 0.0f : std::fmin(1.0f, std::fabs(dz) * 2.0f);
   controller->Move({0, 0, dz > 0 ? speed : -speed}, false);
 }
 
 bool GameTest::PlayToOutcome(bool steer) {
-  return Until([&] { return Shown("Canvas/Win Panel") || Shown("Canvas/Lose Panel"); }, 30,
+  return Until([&] { return Shown(level::kWinPanel) || Shown(level::kLosePanel); }, 30,
                [&] {
                  if (steer) SteerIntoLineOfFire();
                });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,20 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "generated/SceneNames.h"
 
 namespace gametest {
+
+// The names the scene generator gives the scenes and the objects code looks up in them.
+namespace names = game::names;
+namespace level = game::names::level;
+namespace menu = game::names::menu;
+
+// The scene of level `number`, counting from 1 as the game does.
+constexpr const char* LevelScene(int number) {
+  return number >= 1 && number <= names::kLevelCount ? names::kLevelScenes[number - 1]
+                                                     : throw std::out_of_range("no level " + std::to_string(number));
+}
 
 // The game's levels as the scene generator lists them (assets/levels.json): numbers 1..N and the
 // abilities each level is built around ("jump", "dive", "slowmo").

@@ -37,8 +37,6 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;        // one headless frame of real time
 constexpr double kSlowFrame = kFrame * 0.3;  // the same frame in game time during slow motion
 constexpr const char* kRequest = "AppodealAds: InvokeInterstitial (base) called.";
-constexpr const char* kWinPanel = "Canvas/Win Panel";
-constexpr const char* kLosePanel = "Canvas/Lose Panel";
 
 constexpr auto kAlive = ragdoll::Ragdoll::State::Alive;
 constexpr auto kDead = ragdoll::Ragdoll::State::Dead;
@@ -110,13 +108,13 @@ class LevelChange : public GameRules, public ::testing::WithParamInterface<Level
 
 TEST_P(LevelChange, TheAdStepAndTheSceneChangeWaitHalfARealSecondWhileTimeStandsStill) {
   const LevelChangeCase& c = GetParam();
-  Open("Level3");
+  Open(LevelScene(3));
   Frames(1);
   ASSERT_EQ(engine->TimeScale(), 0.0) << "the level should be frozen behind its start control";
-  auto& loadLevel = Get<game::LoadLevel>("Game");
+  auto& loadLevel = Get<game::LoadLevel>(level::kGame);
   game::ADSControll* ads = game::ADSControll::Instance();
   ASSERT_NE(ads, nullptr);
-  engine::GameObjectRef oldScene = &Object("Game");
+  engine::GameObjectRef oldScene = &Object(level::kGame);
   log.Clear();
   const double calledAt = RealNow();
   const double gameTime = GameNow();
@@ -144,38 +142,39 @@ TEST_P(LevelChange, TheAdStepAndTheSceneChangeWaitHalfARealSecondWhileTimeStands
   EXPECT_EQ(GameNow(), gameTime) << "game time moved";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelChange,
-    ::testing::Values(LevelChangeCase{"RestartReloadsTheActiveScene", [](game::LoadLevel& l) { l.Restart(); },
-                                      "Level3"},
-                      LevelChangeCase{"ExitGameOpensTheMenu", [](game::LoadLevel& l) { l.ExitGame(); }, "Menu"},
-                      LevelChangeCase{"LoadLevelNextOpensTheNamedScene",
-                                      [](game::LoadLevel& l) { l.LoadLevelNext("Level5"); }, "Level5"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelChange,
+                         ::testing::Values(LevelChangeCase{"RestartReloadsTheActiveScene",
+                                                           [](game::LoadLevel& l) { l.Restart(); }, LevelScene(3)},
+                                           LevelChangeCase{"ExitGameOpensTheMenu",
+                                                           [](game::LoadLevel& l) { l.ExitGame(); }, names::kMenuScene},
+                                           LevelChangeCase{"LoadLevelNextOpensTheNamedScene",
+                                                           [](game::LoadLevel& l) { l.LoadLevelNext(LevelScene(5)); },
+                                                           LevelScene(5)}),
+                         [](const auto& info) { return info.param.name; });
 
 class RestartKey : public GameRules, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(RestartKey, OpensTheFirstLevelInTheFrameOfThePress) {
   Open(GetParam());
   Frames(1);
-  engine::GameObjectRef oldScene = &Object("Services");
+  engine::GameObjectRef oldScene = &Object(level::kServices);
   backend->PressKey(engine::Key::R);
   Frames(1);
   EXPECT_FALSE(oldScene.Alive());
-  EXPECT_EQ(engine->ActiveSceneName(), "Level1");
+  EXPECT_EQ(engine->ActiveSceneName(), LevelScene(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, RestartKey, ::testing::Values("Menu", "Level3"),
+INSTANTIATE_TEST_SUITE_P(Scenes, RestartKey, ::testing::Values(names::kMenuScene, LevelScene(3)),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(GameRules, TheMenusFirstFrameRestartsTimeAsksForSixtyFramesAndReportsTheGameReady) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);
   ASSERT_EQ(engine->GameTimeScale(), 0.0);
   engine->App().targetFrameRate = 144;
-  engine->LoadScene("Menu");
+  engine->LoadScene(names::kMenuScene);
   Frames(1);
-  ASSERT_EQ(engine->ActiveSceneName(), "Menu");
+  ASSERT_EQ(engine->ActiveSceneName(), names::kMenuScene);
   log.Clear();
   Frames(1);
   EXPECT_EQ(engine->GameTimeScale(), 1.0);
@@ -185,29 +184,28 @@ TEST_F(GameRules, TheMenusFirstFrameRestartsTimeAsksForSixtyFramesAndReportsTheG
 
 TEST_F(GameRules, TheLoadingScreenWaitsFiveSecondsOfGameTimeThenOpensTheChosenLevel) {
   Seed("Level2", 1);  // the third button is unlocked
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   engine->SetTimeScale(0.5);
-  Click("Canvas/Level Buttons/Level 3 Button");
+  Click(menu::kLevelButton[2]);
   const double from = GameNow();
-  EXPECT_EQ(Get<game::FakeLoadLevel>("Menu").numberScene, 3);
-  for (const char* hidden :
-       {"Canvas/Level Buttons", "Canvas/Reset Button", "Canvas/Sound Button", "Canvas/Load Panel/Next Button"})
+  EXPECT_EQ(Get<game::FakeLoadLevel>(menu::kMenu).numberScene, 3);
+  for (const char* hidden : {menu::kLevelGrid, menu::kResetButton, menu::kSoundButton, menu::kNextButton})
     EXPECT_FALSE(Shown(hidden)) << hidden;
-  EXPECT_TRUE(Shown("Canvas/Load Panel/Loading Text"));
+  EXPECT_TRUE(Shown(menu::kLoadingText));
 
-  ASSERT_TRUE(Until([&] { return Shown("Canvas/Load Panel/Next Button"); }, 15));
+  ASSERT_TRUE(Until([&] { return Shown(menu::kNextButton); }, 15));
   // The press may have landed on either frame of the click.
   EXPECT_NEAR(GameNow() - from, 5.0, 2 * kFrame * 0.5 + 1e-6);
-  EXPECT_FALSE(Shown("Canvas/Load Panel/Loading Text"));
-  EXPECT_EQ(engine->ActiveSceneName(), "Menu") << "loading is simulated: nothing opens by itself";
+  EXPECT_FALSE(Shown(menu::kLoadingText));
+  EXPECT_EQ(engine->ActiveSceneName(), names::kMenuScene) << "loading is simulated: nothing opens by itself";
 
-  Click("Canvas/Load Panel/Next Button");
-  EXPECT_EQ(engine->ActiveSceneName(), "Level3");
+  Click(menu::kNextButton);
+  EXPECT_EQ(engine->ActiveSceneName(), LevelScene(3));
 }
 
 TEST_F(GameRules, ALoadingScreenLeftAtItsDefaultsWaitsFiveSeconds) {
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   engine::GameObject* next = engine->CreateObject("Bare Next");
   next->SetActive(false);
@@ -222,12 +220,12 @@ TEST_F(GameRules, ALoadingScreenLeftAtItsDefaultsWaitsFiveSeconds) {
 
 TEST_F(GameRules, ResetLevelsFlushesZeroUnderEveryIndexThenStoresOneUnderTheFirst) {
   Seed("Level3", 1);
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   EXPECT_EQ(engine->Store().GetInt("Level0", -1), 1);
   EXPECT_FALSE(StoreOnDisk()->HasKey("Level0")) << "the menu's own write of the first level is not flushed by it";
 
-  Click("Canvas/Reset Button");
+  Click(menu::kResetButton);
   {
     auto disk = StoreOnDisk();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(disk->GetInt("Level" + std::to_string(i), -1), 0) << "on disk, index " << i;
@@ -247,28 +245,28 @@ TEST_P(Shot, ComesAfterTheScenesWaitInGameTimeAndTheAimLineGoesAThirdOfASecondLa
   SetPlatformOverride(tarsa::PlatformType::Web_VKontakte);  // never won: pausing shows no advertisement
   Open(GetParam());
   Frames(1);
-  auto& shooter = Get<game::ShooterControll>("Game");
-  Get<game::Quest>("Game").QuestStart();
+  auto& shooter = Get<game::ShooterControll>(level::kGame);
+  Get<game::Quest>(level::kGame).QuestStart();
   Frames(1);  // the shooter's first frame: its wait begins
   ASSERT_TRUE(shooter.Started());
   const double from = GameNow();
 
   Seconds(2);  // at full speed
   PressEscape();
-  ASSERT_TRUE(Get<game::PauseGame>("Game").isPause);
+  ASSERT_TRUE(Get<game::PauseGame>(level::kGame).isPause);
   Seconds(5);
   EXPECT_FALSE(shooter.shot) << "fired behind the pause panel";
   PressEscape();
-  ASSERT_FALSE(Get<game::PauseGame>("Game").isPause);
+  ASSERT_FALSE(Get<game::PauseGame>(level::kGame).isPause);
   backend->SetKey(engine::Key::LeftShift, true);  // the rest in slow motion
   Frames(1);
   ASSERT_FLOAT_EQ(engine->TimeScale(), 0.3);
 
   ASSERT_TRUE(Until([&] { return shooter.shot; }, 40));
   ExpectEndedAfter(GameNow() - from, shooter.timeToShoot, kSlowFrame);
-  EXPECT_TRUE(Object("Gun Sound").ActiveSelf());
-  EXPECT_TRUE(Object("Bullet").ActiveSelf());
-  auto& aimLine = Get<engine::LineRenderer>("Aim Line");
+  EXPECT_TRUE(Object(level::kGunSound).ActiveSelf());
+  EXPECT_TRUE(Object(level::kBullet).ActiveSelf());
+  auto& aimLine = Get<engine::LineRenderer>(level::kAimLine);
   EXPECT_TRUE(aimLine.Enabled());
 
   const double shotAt = GameNow();
@@ -277,11 +275,11 @@ TEST_P(Shot, ComesAfterTheScenesWaitInGameTimeAndTheAimLineGoesAThirdOfASecondLa
 }
 
 // Levels whose scenes set different waits.
-INSTANTIATE_TEST_SUITE_P(Levels, Shot, ::testing::Values("Level1", "Level2", "Level8"),
+INSTANTIATE_TEST_SUITE_P(Levels, Shot, ::testing::Values(LevelScene(1), LevelScene(2), LevelScene(8)),
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(GameRules, AShooterLeftAtItsDefaultsFiresAfterEightSecondsOfGameTime) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);
   engine->SetTimeScale(1);  // the start gate keeps slow motion from touching it
   engine::GameObject* gun = engine->CreateObject("Bare Gun");
@@ -300,13 +298,13 @@ TEST_F(GameRules, AShooterLeftAtItsDefaultsFiresAfterEightSecondsOfGameTime) {
 }
 
 TEST_F(GameRules, TheJumpHoldAndTheLimpTimeCountGameTime) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   backend->SetKey(engine::Key::LeftShift, true);
   Frames(2);
   ASSERT_FLOAT_EQ(engine->TimeScale(), 0.3);
-  auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
-  auto& setup = Get<game::ControlSetup>("Game");
+  auto& ragdoll = Get<ragdoll::Ragdoll>(level::kPlayer);
+  auto& setup = Get<game::ControlSetup>(level::kGame);
   backend->MoveTo({640, 200});       // open ground
   backend->SetMouseButton(0, true);  // held throughout
   Frames(1);
@@ -338,7 +336,7 @@ class SlowMotionInput : public GameRules, public ::testing::WithParamInterface<S
 
 TEST_P(SlowMotionInput, HoldingIt) {
   const SlowInputCase& c = GetParam();
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   backend->MoveTo({640, 200});
   auto hold = [&](bool down) {
@@ -366,9 +364,9 @@ class Outcome : public GameRules {
   // Level1 frozen behind its start control with its projectile just launched: time stands
   // still, so only waits in real time can end.
   game::CollisionHit& Launch() {
-    Open("Level1");
+    Open(LevelScene(1));
     Frames(1);
-    engine::GameObject& bullet = Object("Bullet");
+    engine::GameObject& bullet = Object(level::kBullet);
     bullet.GetComponent<engine::RigidBody>()->startVelocity = {3, 2, -1};
     bullet.SetActive(true);
     Frames(1);
@@ -396,7 +394,7 @@ class Outcome : public GameRules {
       at.progressOnDisk = StoreOnDisk()->GetInt(progressKey, 0);
       at.vk = engine->Store().HasKey("vk");
       at.timeScale = engine->GameTimeScale();
-      at.pauseEnabled = Get<game::PauseGame>("Game").Enabled();
+      at.pauseEnabled = Get<game::PauseGame>(level::kGame).Enabled();
       at.cursorLocked = CursorLocked();
       at.volume = engine->Audio().GameListener().volume;
     };
@@ -429,11 +427,11 @@ TEST_P(ContactOutcome, IsDecidedThreeRealSecondsLaterWhileTimeStandsStill) {
   for (const std::string& name : c.touched) Touch(hit, name);
   EXPECT_EQ(hit.isPresident, c.lost);
 
-  ASSERT_TRUE(Until([&] { return Shown(kWinPanel) || Shown(kLosePanel); }, 5)) << "no outcome";
+  ASSERT_TRUE(Until([&] { return Shown(level::kWinPanel) || Shown(level::kLosePanel); }, 5)) << "no outcome";
   ExpectEndedAfter(RealNow() - from, 3.0, kFrame);
   EXPECT_EQ(GameNow(), gameTime);
-  EXPECT_EQ(Shown(kWinPanel), c.won);
-  EXPECT_EQ(Shown(kLosePanel), c.lost);
+  EXPECT_EQ(Shown(level::kWinPanel), c.won);
+  EXPECT_EQ(Shown(level::kLosePanel), c.lost);
   EXPECT_EQ(engine->Store().GetInt("Level10", 0), c.won ? 1 : 0);
   EXPECT_EQ(StoreOnDisk()->GetInt("Level10", 0), c.won ? 1 : 0);
   EXPECT_FALSE(engine->Store().HasKey("Level9"));
@@ -446,18 +444,19 @@ TEST_P(ContactOutcome, IsDecidedThreeRealSecondsLaterWhileTimeStandsStill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContactOutcome,
-    ::testing::Values(ContactCase{"ThePresidentLoses", {"President"}, false, true},
-                      ContactCase{"ThePlayerWins", {"Player"}, true, false},
+    ::testing::Values(ContactCase{"ThePresidentLoses", {level::kPresident}, false, true},
+                      ContactCase{"ThePlayerWins", {level::kPlayer}, true, false},
                       ContactCase{"AnyOtherObjectWins", {"Ground"}, true, false},
-                      ContactCase{"AfterThePresidentNothingWins", {"President", "Player", "Ground"}, false, true},
-                      ContactCase{"AWinThenThePresidentShowBoth", {"Player", "President"}, true, true}),
+                      ContactCase{
+                          "AfterThePresidentNothingWins", {level::kPresident, level::kPlayer, "Ground"}, false, true},
+                      ContactCase{"AWinThenThePresidentShowBoth", {level::kPlayer, level::kPresident}, true, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Outcome, HittingThePresidentKnocksHimDownAndLeavesBothEffectsWhereTheProjectileIs) {
   auto& hit = Launch();
   const engine::Vec3 at = hit.GetTransform().Position();
-  Touch(hit, "President");
-  EXPECT_EQ(Get<ragdoll::Ragdoll>("President").state, kDead);
+  Touch(hit, level::kPresident);
+  EXPECT_EQ(Get<ragdoll::Ragdoll>(level::kPresident).state, kDead);
   std::vector<std::string> effects;
   for (engine::GameObject* o : engine->Objects()) {
     if (!o || o->Destroyed() || (o->Name() != "DeadSound" && o->Name() != "Blood")) continue;
@@ -469,12 +468,12 @@ TEST_F(Outcome, HittingThePresidentKnocksHimDownAndLeavesBothEffectsWhereTheProj
 }
 
 TEST_F(Outcome, AWinSavesAndFlushesBeforeItsPanelAndStopsTheGameAfterIt) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   AtShow at;
-  Watch(kWinPanel, at);
+  Watch(level::kWinPanel, at);
   ASSERT_TRUE(PlayToOutcome(true));
-  ASSERT_TRUE(Shown(kWinPanel)) << "the level was lost";
+  ASSERT_TRUE(Shown(level::kWinPanel)) << "the level was lost";
   ASSERT_TRUE(at.seen);
   EXPECT_EQ(at.progressOnDisk, 1) << "the progress should be on disk when the panel shows";
   EXPECT_FALSE(at.vk);
@@ -491,19 +490,19 @@ TEST_F(Outcome, AWinSavesAndFlushesBeforeItsPanelAndStopsTheGameAfterIt) {
 }
 
 TEST_F(Outcome, ALossShowsItsPanelFirstAndLeavesTimeAndTheStoreAlone) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   AtShow at;
-  Watch(kLosePanel, at);
+  Watch(level::kLosePanel, at);
   ASSERT_TRUE(PlayToOutcome(false));
-  ASSERT_TRUE(Shown(kLosePanel));
+  ASSERT_TRUE(Shown(level::kLosePanel));
   ASSERT_TRUE(at.seen);
   EXPECT_TRUE(at.cursorLocked);
   EXPECT_EQ(at.volume, 1.0f);
   EXPECT_TRUE(at.pauseEnabled);
   EXPECT_TRUE(CursorFree());
   EXPECT_EQ(engine->Audio().GameListener().volume, 0.0f);
-  EXPECT_FALSE(Get<game::PauseGame>("Game").Enabled());
+  EXPECT_FALSE(Get<game::PauseGame>(level::kGame).Enabled());
   EXPECT_EQ(engine->GameTimeScale(), 1.0);
   EXPECT_FALSE(engine->Store().Dirty()) << "a lost level wrote to the store";
 }
@@ -517,15 +516,15 @@ struct KnockCase {
 class KnockDown : public GameRules, public ::testing::WithParamInterface<KnockCase> {};
 
 TEST_P(KnockDown, TouchingThePresidentLimpsTheBodyForOneRealSecond) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);  // frozen: only real time runs
-  auto& body = Get<game::CollisionPresident>("Player");
-  auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
+  auto& body = Get<game::CollisionPresident>(level::kPlayer);
+  auto& ragdoll = Get<ragdoll::Ragdoll>(level::kPlayer);
   GetParam().event(body, engine::Contact{&Object("Ground"), {}, {}});
   EXPECT_EQ(ragdoll.state, kAlive) << "only the President knocks a body down";
 
   const double from = RealNow();
-  GetParam().event(body, engine::Contact{&Object("President"), {}, {}});
+  GetParam().event(body, engine::Contact{&Object(level::kPresident), {}, {}});
   EXPECT_EQ(ragdoll.state, kDead);
   ASSERT_TRUE(Until([&] { return ragdoll.state == kAlive; }, 2));
   ExpectEndedAfter(RealNow() - from, 1.0, kFrame);
@@ -540,11 +539,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(GameRules, EveryKnockDownTimerRevivesTheBodyOnItsOwn) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);
-  auto& body = Get<game::CollisionPresident>("Player");
-  auto& ragdoll = Get<ragdoll::Ragdoll>("Player");
-  const engine::Contact president{&Object("President"), {}, {}};
+  auto& body = Get<game::CollisionPresident>(level::kPlayer);
+  auto& ragdoll = Get<ragdoll::Ragdoll>(level::kPlayer);
+  const engine::Contact president{&Object(level::kPresident), {}, {}};
   auto alive = [&] { return ragdoll.state == kAlive; };
 
   const double first = RealNow();
@@ -565,7 +564,7 @@ TEST_F(GameRules, EveryKnockDownTimerRevivesTheBodyOnItsOwn) {
 class EffectLifetime : public GameRules, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EffectLifetime, IsFourSecondsOfGameTime) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);
   engine::GameObjectRef effect = engine->Instantiate(engine::PrefabRef{GetParam()}, {0, 4, 0});
   Frames(1);  // its first frame
@@ -583,21 +582,21 @@ INSTANTIATE_TEST_SUITE_P(Templates, EffectLifetime, ::testing::Values("DeadSound
 // [SECTION] Services glue
 
 TEST_F(GameRules, TheStartUpSceneOpensTheMenuAfterItsFirstFrame) {
-  Open("Startup");
+  Open(names::kStartupScene);
   Frames(1);
-  EXPECT_EQ(engine->ActiveSceneName(), "Menu");
+  EXPECT_EQ(engine->ActiveSceneName(), names::kMenuScene);
 }
 
 TEST_F(GameRules, PausingAndResumingSwitchTimeAudioCursorAndSlowMotionAtOnce) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   ASSERT_TRUE(CursorLocked());
-  auto& pause = Get<game::PauseGame>("Game");
-  auto& slowMo = Get<game::SlowMo>("Game");
+  auto& pause = Get<game::PauseGame>(level::kGame);
+  auto& slowMo = Get<game::SlowMo>(level::kGame);
 
   pause.PauseGameControll();
   EXPECT_TRUE(pause.isPause);
-  EXPECT_TRUE(Object("Canvas/Pause Panel").ActiveSelf());
+  EXPECT_TRUE(Object(level::kPausePanel).ActiveSelf());
   EXPECT_TRUE(engine->Audio().GameListener().pause);
   EXPECT_TRUE(CursorFree());
   EXPECT_EQ(engine->GameTimeScale(), 0.0);
@@ -605,7 +604,7 @@ TEST_F(GameRules, PausingAndResumingSwitchTimeAudioCursorAndSlowMotionAtOnce) {
 
   pause.PauseGameControll();
   EXPECT_FALSE(pause.isPause);
-  EXPECT_FALSE(Object("Canvas/Pause Panel").ActiveSelf());
+  EXPECT_FALSE(Object(level::kPausePanel).ActiveSelf());
   EXPECT_FALSE(engine->Audio().GameListener().pause);
   EXPECT_TRUE(CursorLocked());
   EXPECT_EQ(engine->GameTimeScale(), 1.0);
@@ -613,32 +612,32 @@ TEST_F(GameRules, PausingAndResumingSwitchTimeAudioCursorAndSlowMotionAtOnce) {
 }
 
 TEST_F(GameRules, ANewLevelOpensFrozenWithTheCursorShownAndItsStartLetsItRun) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   ASSERT_TRUE(CursorLocked());
-  engine->LoadScene("Level2");
+  engine->LoadScene(LevelScene(2));
   Frames(2);  // the change, then the new level's first frame
-  ASSERT_EQ(engine->ActiveSceneName(), "Level2");
-  auto& slowMo = Get<game::SlowMo>("Game");
+  ASSERT_EQ(engine->ActiveSceneName(), LevelScene(2));
+  auto& slowMo = Get<game::SlowMo>(level::kGame);
   EXPECT_EQ(engine->GameTimeScale(), 0.0);
   EXPECT_TRUE(engine->Audio().GameListener().pause);
   EXPECT_TRUE(CursorFree());
   EXPECT_TRUE(slowMo.isPause);
 
-  Get<game::Quest>("Game").QuestStart();
+  Get<game::Quest>(level::kGame).QuestStart();
   EXPECT_EQ(engine->GameTimeScale(), 1.0);
   EXPECT_FALSE(engine->Audio().GameListener().pause);
   EXPECT_FALSE(slowMo.isPause);
-  EXPECT_TRUE(Get<game::PauseGame>("Game").Enabled());
-  EXPECT_TRUE(Get<game::ShooterControll>("Game").Enabled());
-  EXPECT_TRUE(Get<game::ControlSetup>("Game").Enabled());
-  EXPECT_TRUE(Get<game::DeviceType>("Game").Enabled());
-  EXPECT_TRUE(Get<ragdoll::CharacterController>("Player").Enabled());
-  EXPECT_TRUE(Get<ragdoll::CharacterAnimation>("Player").Enabled());
+  EXPECT_TRUE(Get<game::PauseGame>(level::kGame).Enabled());
+  EXPECT_TRUE(Get<game::ShooterControll>(level::kGame).Enabled());
+  EXPECT_TRUE(Get<game::ControlSetup>(level::kGame).Enabled());
+  EXPECT_TRUE(Get<game::DeviceType>(level::kGame).Enabled());
+  EXPECT_TRUE(Get<ragdoll::CharacterController>(level::kPlayer).Enabled());
+  EXPECT_TRUE(Get<ragdoll::CharacterAnimation>(level::kPlayer).Enabled());
 }
 
 TEST_F(GameRules, ASecondSharedComponentRemovesItsOwnObject) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(1);
   auto expectSecondRemoved = [&]<class T>() {
     T* first = T::Instance();
@@ -655,16 +654,16 @@ TEST_F(GameRules, ASecondSharedComponentRemovesItsOwnObject) {
 
 TEST_F(GameRules, OnVKontakteTheFirstWinOpensTheWayForInterstitials) {
   SetPlatformOverride(tarsa::PlatformType::Web_VKontakte);
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   log.Clear();
   PressEscape();
   PressEscape();
   EXPECT_EQ(Requests(), 0) << "never won: pausing asks for nothing";
   ASSERT_TRUE(PlayToOutcome(true));
-  ASSERT_TRUE(Shown(kWinPanel));
-  Click("Canvas/Win Panel/Next Button");
-  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Level2"; }, 2));
+  ASSERT_TRUE(Shown(level::kWinPanel));
+  Click(level::kWinNextButton);
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == LevelScene(2); }, 2));
   EXPECT_EQ(Requests(), 1) << "the win's \"vk\" should allow the next level's interstitial";
 }
 

@@ -30,7 +30,7 @@ class CursorRules : public GameTest, public ::testing::WithParamInterface<Cursor
 
 TEST_P(CursorRules, ShowAndHide) {
   const CursorCase& c = GetParam();
-  Open("Level1", c.device);
+  Open(LevelScene(1), c.device);
   game::CursorControll* cursor = game::CursorControll::Instance();
   ASSERT_NE(cursor, nullptr);
   engine->Cursor().visible = c.visibleBefore;
@@ -66,22 +66,22 @@ class DeviceRules : public GameTest, public ::testing::WithParamInterface<Device
 
 TEST_P(DeviceRules, ControlsShadowsAndCursorFollowTheDevice) {
   const DeviceCase& c = GetParam();
-  Open("Level1", c.device);
-  Get<game::DeviceType>("Game").isMobile = c.sceneForcesMobile;
+  Open(LevelScene(1), c.device);
+  Get<game::DeviceType>(level::kGame).isMobile = c.sceneForcesMobile;
   engine->Quality().shadows = c.mobileControls ? engine::ShadowQuality::All : engine::ShadowQuality::Disable;
   StartLevel();
 
   const bool m = c.mobileControls;
   EXPECT_EQ(engine->Quality().shadows, m ? engine::ShadowQuality::Disable : engine::ShadowQuality::All);
-  EXPECT_EQ(Shown("Canvas/Mobile Panel"), c.mobilePanel);
-  EXPECT_EQ(Shown("Canvas/Pc Panel"), !c.mobilePanel);
-  EXPECT_EQ(Object("Canvas/Mobile Panel/Mobile Buttons").ActiveSelf(), m);
-  EXPECT_EQ(Shown("Canvas/Look Pad"), m);
-  EXPECT_EQ(Shown("Canvas/Joystick"), m);
-  EXPECT_EQ(Get<game::ControlSetup>("Game").isMobile, m);
-  EXPECT_EQ(Get<game::SlowMo>("Game").isMobile, m);
-  EXPECT_EQ(Get<ragdoll::FollowCamera>("Main Camera").isMobile, m);
-  EXPECT_EQ(Get<ragdoll::UserControl>("Player").isMobile, m);
+  EXPECT_EQ(Shown(level::kMobilePanel), c.mobilePanel);
+  EXPECT_EQ(Shown(level::kPcPanel), !c.mobilePanel);
+  EXPECT_EQ(Object(level::kMobileButtons).ActiveSelf(), m);
+  EXPECT_EQ(Shown(level::kLookPad), m);
+  EXPECT_EQ(Shown(level::kJoystick), m);
+  EXPECT_EQ(Get<game::ControlSetup>(level::kGame).isMobile, m);
+  EXPECT_EQ(Get<game::SlowMo>(level::kGame).isMobile, m);
+  EXPECT_EQ(Get<ragdoll::FollowCamera>(level::kMainCamera).isMobile, m);
+  EXPECT_EQ(Get<ragdoll::UserControl>(level::kPlayer).isMobile, m);
   // In play the cursor is free on phones (and wherever the start showed it), locked on computers.
   EXPECT_EQ(engine->Cursor().visible, m);
   EXPECT_EQ(engine->Cursor().lockState, m ? CursorLockMode::None : CursorLockMode::Locked);
@@ -119,7 +119,7 @@ class InterstitialRule : public GameTest, public ::testing::WithParamInterface<R
       store->SetInt("vk", 1);
       store->Flush();
     }
-    Open("Level1");
+    Open(LevelScene(1));
     StartLevel();
     log.Clear();
   }
@@ -129,22 +129,22 @@ TEST_P(InterstitialRule, PausingRequestsOneWhenThePlatformAllows) {
   OpenLevel();
   backend->PressKey(engine::Key::Escape);
   Frames(3);
-  ASSERT_TRUE(Get<game::PauseGame>("Game").isPause);
-  EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+  ASSERT_TRUE(Get<game::PauseGame>(level::kGame).isPause);
+  EXPECT_TRUE(Shown(level::kPausePanel));
   EXPECT_EQ(Requests(), GetParam().requested ? 1 : 0);
 
   backend->PressKey(engine::Key::Escape);  // resuming asks for nothing
   Frames(3);
-  ASSERT_FALSE(Get<game::PauseGame>("Game").isPause);
-  EXPECT_FALSE(Shown("Canvas/Pause Panel"));
+  ASSERT_FALSE(Get<game::PauseGame>(level::kGame).isPause);
+  EXPECT_FALSE(Shown(level::kPausePanel));
   EXPECT_EQ(Requests(), GetParam().requested ? 1 : 0);
 }
 
 TEST_P(InterstitialRule, ChangingTheLevelRequestsOneWhenThePlatformAllows) {
   OpenLevel();
-  Get<game::LoadLevel>("Game").Restart();
+  Get<game::LoadLevel>(level::kGame).Restart();
   Seconds(0.7);
-  EXPECT_FALSE(Get<game::Quest>("Game").started) << "the level was not reloaded";
+  EXPECT_FALSE(Get<game::Quest>(level::kGame).started) << "the level was not reloaded";
   EXPECT_EQ(Requests(), GetParam().requested ? 1 : 0);
 }
 

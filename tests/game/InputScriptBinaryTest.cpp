@@ -10,7 +10,9 @@
 namespace {
 
 using gametest::BinaryRun;
+using gametest::LevelScene;
 using gametest::RunBinary;
+namespace level = game::names::level;
 
 class InputScriptBinary : public ::testing::Test {
  protected:
@@ -24,10 +26,10 @@ class InputScriptBinary : public ::testing::Test {
 };
 
 TEST_F(InputScriptBinary, PressesStartTheLevelAndFocusChangesPauseAndResumeIt) {
-  std::string script = Script(R"({"t": 0.5, "press": "Canvas/Quest Panel/Start Button"},
+  std::string script = Script(R"({"t": 0.5, "press": ")" + std::string(level::kStartButton) + R"("},
                                   {"t": 2, "focus": false}, {"t": 3, "focus": true},
                                   {"t": 4, "suspend": true}, {"t": 5, "suspend": false})");
-  BinaryRun r = RunBinary("--scene Level1 --seconds 16 --input '" + script + "'");
+  BinaryRun r = RunBinary("--scene " + std::string(LevelScene(1)) + " --seconds 16 --input '" + script + "'");
   EXPECT_EQ(r.exitCode, 0);
   for (const char* line :
        {"Pause True by ApplicationFocus, there are 1 sources.", "Pause False by ApplicationFocus, there are 0 sources.",
@@ -36,26 +38,28 @@ TEST_F(InputScriptBinary, PressesStartTheLevelAndFocusChangesPauseAndResumeIt) {
     EXPECT_TRUE(r.Printed(line)) << line;
   // Game time stood still through both pauses: the loss comes the level's wait for the shot,
   // then the 3 s outcome wait (at time scale 1) and the flight.
-  const auto ends = r.LinesStartingWith("Level1 lost after ");
+  const std::string lost = std::string(LevelScene(1)) + " lost after ";
+  const auto ends = r.LinesStartingWith(lost);
   ASSERT_EQ(ends.size(), 1u) << ::testing::PrintToString(r.lines);
   double seconds = 0;
-  ASSERT_EQ(std::sscanf(ends[0].c_str(), "Level1 lost after %lf s of game time.", &seconds), 1);
-  const double shot = gametest::TimeToShoot("Level1");
+  ASSERT_EQ(std::sscanf(ends[0].c_str() + lost.size(), "%lf s of game time.", &seconds), 1);
+  const double shot = gametest::TimeToShoot(LevelScene(1));
   EXPECT_GT(seconds, shot + 3);
   EXPECT_LT(seconds, shot + 3 + 1);
 }
 
 TEST_F(InputScriptBinary, APressOnAButtonThatIsNotActiveIsADataErrorNamingThePath) {
-  std::string script = Script(R"({"t": 1, "press": "Canvas/Win Panel/Next Button"})");
-  BinaryRun r = RunBinary("--scene Level1 --seconds 3 --input '" + script + "'");
+  const std::string button = level::kWinNextButton;
+  std::string script = Script(R"({"t": 1, "press": ")" + button + R"("})");
+  BinaryRun r = RunBinary("--scene " + std::string(LevelScene(1)) + " --seconds 3 --input '" + script + "'");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.Printed("events[0].press: no active UI button at 'Canvas/Win Panel/Next Button' at t = 1"))
+  EXPECT_TRUE(r.Printed("events[0].press: no active UI button at '" + button + "' at t = 1"))
       << ::testing::PrintToString(r.lines);
 }
 
 TEST_F(InputScriptBinary, AFocusEventThatIsNotABooleanIsRefusedBeforeTheRun) {
   std::string script = Script(R"({"t": 1, "focus": "no"})");
-  BinaryRun r = RunBinary("--scene Level1 --seconds 3 --input '" + script + "'");
+  BinaryRun r = RunBinary("--scene " + std::string(LevelScene(1)) + " --seconds 3 --input '" + script + "'");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_TRUE(r.Printed("focus")) << ::testing::PrintToString(r.lines);
 }

@@ -99,17 +99,16 @@ TEST_P(PhoneLayout, TouchAreasAreSeparateAndOnScreen) {
   Open(GetParam(), engine::DeviceKind::Phone);
   Frames(1);
   ExpectSeparateAndOnScreen("at the start");
-  if (GetParam() == "Menu") return;
+  if (GetParam() == names::kMenuScene) return;
   StartLevel();
-  ASSERT_TRUE(Shown("Canvas/Joystick") && Shown("Canvas/Look Pad") && Shown("Canvas/Mobile Panel/Mobile Buttons"))
+  ASSERT_TRUE(Shown(level::kJoystick) && Shown(level::kLookPad) && Shown(level::kMobileButtons))
       << "the phone controls are not shown";
   // Joystick, look pad, jump, dive, slow motion and pause.
   EXPECT_EQ(ExpectSeparateAndOnScreen("in play"), 6u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, PhoneLayout,
-                         ::testing::ValuesIn([] {
-                           std::vector<std::string> scenes{"Menu"};
+INSTANTIATE_TEST_SUITE_P(Scenes, PhoneLayout, ::testing::ValuesIn([] {
+                           std::vector<std::string> scenes{names::kMenuScene};
                            for (const std::string& s : LevelScenes()) scenes.push_back(s);
                            return scenes;
                          }()),
@@ -118,16 +117,14 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PhoneLayout,
 // Each thumb keeps to its bottom corner: the joystick and the slow-motion toggle on the left,
 // jump and dive on the right, all in the lower part of the screen and none too small to hit.
 TEST_F(PhoneControls, EachThumbControlSitsInItsThumbsCorner) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
   struct Control {
     const char* path;
     bool left;
   };
-  const Control controls[] = {{"Canvas/Joystick", true},
-                              {"Canvas/Mobile Panel/Mobile Buttons/SlowMo Button", true},
-                              {"Canvas/Mobile Panel/Mobile Buttons/Jump Button", false},
-                              {"Canvas/Mobile Panel/Mobile Buttons/Dive Button", false}};
+  const Control controls[] = {
+      {level::kJoystick, true}, {level::kSlowMoButton, true}, {level::kJumpButton, false}, {level::kDiveButton, false}};
   for (Resolution r : kPortraitPhones) {
     SetScreen(r);
     for (const Control& c : controls) {
@@ -146,12 +143,12 @@ TEST_F(PhoneControls, EachThumbControlSitsInItsThumbsCorner) {
 
 // Wherever a thumb lands on the joystick, pressing and lifting it there steers and fires nothing.
 TEST_F(PhoneControls, PressingAndReleasingTheJoystickFiresNoButton) {
-  Open("Level1", engine::DeviceKind::Phone);
+  Open(LevelScene(1), engine::DeviceKind::Phone);
   StartLevel();
-  auto& joystick = Get<ragdoll::OnScreenJoystick>("Canvas/Joystick");
-  auto& animator = Get<engine::Animator>("Player");
-  auto& dispatcher = Get<engine::UiInputDispatcher>("Events");
-  auto& pause = Get<game::PauseGame>("Game");
+  auto& joystick = Get<ragdoll::OnScreenJoystick>(level::kJoystick);
+  auto& animator = Get<engine::Animator>(level::kPlayer);
+  auto& dispatcher = Get<engine::UiInputDispatcher>(level::kEvents);
+  auto& pause = Get<game::PauseGame>(level::kGame);
   int finger = 0;
   for (Resolution r : kPortraitPhones) {
     SetScreen(r);

@@ -42,7 +42,7 @@ class LevelMechanics : public GameTest {
 };
 
 TEST_F(LevelMechanics, AGameClockGateWaitsForTheStartAndForThePause) {
-  Open("Level7");
+  Open(LevelScene(7));
   const Vec3 closed = GatePosition();
   Seconds(10);
   EXPECT_EQ(GatePosition().y, closed.y) << "the gate moved while the level was frozen";
@@ -54,7 +54,7 @@ TEST_F(LevelMechanics, AGameClockGateWaitsForTheStartAndForThePause) {
 
 // The vault's door runs on the player's clock: slow motion slows the shot, not the door.
 TEST_F(LevelMechanics, ARealTimeDoorIsNotSlowedBySlowMotion) {
-  Open("Level6");
+  Open(LevelScene(6));
   ASSERT_TRUE(Gate().realTime);
   const Vec3 closed = GatePosition();
   StartLevel();
@@ -63,63 +63,63 @@ TEST_F(LevelMechanics, ARealTimeDoorIsNotSlowedBySlowMotion) {
   ASSERT_NEAR(engine->TimeScale(), 0.3, 1e-6) << "slow motion is not held";
   Seconds(Gate().startDelay + 1.5);
   EXPECT_GT(GatePosition().y, closed.y + 2) << "the door did not open on the player's clock";
-  EXPECT_FALSE(Get<game::ShooterControll>("Game").shot) << "slow motion should still hold the shot back";
+  EXPECT_FALSE(Get<game::ShooterControll>(level::kGame).shot) << "slow motion should still hold the shot back";
 }
 
 TEST_F(LevelMechanics, TheHudShowsTheLevelAndCountsDownToTheShot) {
-  Open("Level3");
-  auto& value = Get<engine::UiText>("Canvas/Hud/Shot Timer/Shot Value");
+  Open(LevelScene(3));
+  auto& value = Get<engine::UiText>(level::kShotValue);
   Frames(2);
-  EXPECT_EQ(Get<engine::UiText>("Canvas/Hud/Level Value").text, "3");
-  const double wait = TimeToShoot("Level3");
+  EXPECT_EQ(Get<engine::UiText>(level::kLevelValue).text, "3");
+  const double wait = TimeToShoot(LevelScene(3));
   char full[16];
   std::snprintf(full, sizeof full, "%.1f", wait);
   EXPECT_EQ(value.text, full) << "frozen at the start gate: the whole wait";
   StartLevel();
   Seconds(2);
   EXPECT_NEAR(std::stod(value.text), wait - 2, 0.15);
-  ASSERT_TRUE(Until([&] { return Get<game::ShooterControll>("Game").shot; }, wait + 1));
+  ASSERT_TRUE(Until([&] { return Get<game::ShooterControll>(level::kGame).shot; }, wait + 1));
   Frames(1);
-  EXPECT_FALSE(Shown("Canvas/Hud/Shot Timer")) << "the timer stays after the shot";
-  EXPECT_TRUE(Shown("Canvas/Hud/Level Value"));
+  EXPECT_FALSE(Shown(level::kShotTimer)) << "the timer stays after the shot";
+  EXPECT_TRUE(Shown(level::kLevelValue));
 }
 
 TEST_F(LevelMechanics, FootstepsSoundWhileWalkingAndNotWhileStanding) {
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
-  auto& steps = Get<game::Footsteps>("Player");
+  auto& steps = Get<game::Footsteps>(level::kPlayer);
   Seconds(1);
   EXPECT_EQ(steps.StepsPlayed(), 0) << "a step while standing";
   ASSERT_TRUE(Until([&] { return steps.StepsPlayed() >= 3; }, 3, [&] { SteerIntoLineOfFire(); }));
-  EXPECT_EQ(Get<engine::AudioSource>("Player").mixer, "Game") << "the sound switch must mute them";
+  EXPECT_EQ(Get<engine::AudioSource>(level::kPlayer).mixer, "Game") << "the sound switch must mute them";
 }
 
 TEST_F(LevelMechanics, TheStartGateCameraShowsTheLineThenHandsOverToTheFollowCamera) {
-  Open("Level1");
-  engine::GameObject& camera = Object("Main Camera");
-  const float duration = Get<game::GateCamera>("Main Camera").duration;
+  Open(LevelScene(1));
+  engine::GameObject& camera = Object(level::kMainCamera);
+  const float duration = Get<game::GateCamera>(level::kMainCamera).duration;
   Frames(2);
   const Vec3 first = camera.GetTransform().Position();
-  EXPECT_LT(first.x, Object("Shooter").GetTransform().Position().x) << "the move begins behind the shooter";
+  EXPECT_LT(first.x, Object(level::kShooter).GetTransform().Position().x) << "the move begins behind the shooter";
   Seconds(duration * 0.5);
   const Vec3 wide = camera.GetTransform().Position();
   EXPECT_GT(wide.y, 3) << "the middle of the move looks down on the whole line";
   Seconds(duration * 0.6);
-  auto& follow = Get<ragdoll::FollowCamera>("Main Camera");
+  auto& follow = Get<ragdoll::FollowCamera>(level::kMainCamera);
   const Vec3 after = camera.GetTransform().Position();
-  const Vec3 player = Object("Player").GetTransform().Position();
+  const Vec3 player = Object(level::kPlayer).GetTransform().Position();
   EXPECT_NEAR(engine::Length(after - (player + Vec3{0, follow.height, 0})), follow.CurrentDistance(), 0.05)
       << "the follow camera has the camera back";
 }
 
 TEST_F(LevelMechanics, StartingEndsTheCameraMoveAtOnce) {
-  Open("Level1");
+  Open(LevelScene(1));
   Frames(2);
   StartLevel();
   Frames(1);
-  auto& follow = Get<ragdoll::FollowCamera>("Main Camera");
-  const Vec3 at = Object("Main Camera").GetTransform().Position();
-  const Vec3 player = Object("Player").GetTransform().Position();
+  auto& follow = Get<ragdoll::FollowCamera>(level::kMainCamera);
+  const Vec3 at = Object(level::kMainCamera).GetTransform().Position();
+  const Vec3 player = Object(level::kPlayer).GetTransform().Position();
   EXPECT_NEAR(engine::Length(at - (player + Vec3{0, follow.height, 0})), follow.CurrentDistance(), 0.05);
 }
 

@@ -11,30 +11,30 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class LevelOutcome : public GameTest, public ::testing::WithParamInterface<int> {
  protected:
-  std::string Scene() const { return "Level" + std::to_string(GetParam()); }
+  std::string Scene() const { return LevelScene(GetParam()); }
   std::string ProgressKey() const { return "Level" + std::to_string(GetParam()); }  // index + 1
 
   // The Escape key no longer pauses.
   void ExpectPauseKeyDead() {
     backend->PressKey(engine::Key::Escape);
     Frames(3);
-    EXPECT_FALSE(Shown("Canvas/Pause Panel"));
-    EXPECT_FALSE(Get<game::PauseGame>("Game").isPause);
-    EXPECT_FALSE(Get<game::PauseGame>("Game").Enabled());
+    EXPECT_FALSE(Shown(level::kPausePanel));
+    EXPECT_FALSE(Get<game::PauseGame>(level::kGame).isPause);
+    EXPECT_FALSE(Get<game::PauseGame>(level::kGame).Enabled());
   }
 };
 
 TEST_P(LevelOutcome, IdleLosesThreeRealSecondsAfterThePresidentIsHit) {
   Open(Scene());
   StartLevel();
-  auto& hit = Get<game::CollisionHit>("Bullet");
+  auto& hit = Get<game::CollisionHit>(level::kBullet);
   ASSERT_TRUE(Until([&] { return hit.isPresident; }, 20)) << "the shot never reached the President";
   const double hitAt = engine->Time().unscaledTime;
-  EXPECT_FALSE(Shown("Canvas/Win Panel"));
+  EXPECT_FALSE(Shown(level::kWinPanel));
 
-  ASSERT_TRUE(Until([&] { return Shown("Canvas/Lose Panel"); }, 4));
+  ASSERT_TRUE(Until([&] { return Shown(level::kLosePanel); }, 4));
   EXPECT_NEAR(engine->Time().unscaledTime - hitAt, 3.0, kFrame + 1e-9);
-  EXPECT_FALSE(Shown("Canvas/Win Panel"));
+  EXPECT_FALSE(Shown(level::kWinPanel));
   EXPECT_EQ(engine->Audio().Listener().volume, 0.0f);
   EXPECT_EQ(engine->TimeScale(), 1.0);
   EXPECT_FALSE(engine->Store().HasKey(ProgressKey()));
@@ -50,9 +50,9 @@ TEST_P(WalkingLevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
   Open(Scene());
   StartLevel();
   ASSERT_TRUE(PlayToOutcome(true)) << "no outcome";
-  ASSERT_TRUE(Shown("Canvas/Win Panel")) << "the level was lost";
-  EXPECT_FALSE(Shown("Canvas/Lose Panel"));
-  EXPECT_FALSE(Get<game::CollisionHit>("Bullet").isPresident);
+  ASSERT_TRUE(Shown(level::kWinPanel)) << "the level was lost";
+  EXPECT_FALSE(Shown(level::kLosePanel));
+  EXPECT_FALSE(Get<game::CollisionHit>(level::kBullet).isPresident);
 
   EXPECT_EQ(engine->Store().GetInt(ProgressKey(), -1), 1);
   EXPECT_EQ(engine->Store().GetInt("vk", -1), 1);
@@ -70,9 +70,9 @@ TEST_P(WalkingLevelOutcome, SteppingIntoTheLineOfFireWinsAndSavesProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelOutcome, ::testing::ValuesIn(LevelNumbers()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& info) { return std::string(LevelScene(info.param)); });
 INSTANTIATE_TEST_SUITE_P(Levels, WalkingLevelOutcome, ::testing::Values(1, 2),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+                         [](const auto& info) { return std::string(LevelScene(info.param)); });
 
 }  // namespace
 }  // namespace gametest

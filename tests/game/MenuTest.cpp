@@ -9,9 +9,9 @@
 namespace gametest {
 namespace {
 
-constexpr int kButtons = 12;
+constexpr int kButtons = names::kLevelCount;
 
-std::string ButtonPath(int i) { return "Canvas/Level Buttons/Level " + std::to_string(i + 1) + " Button"; }
+std::string ButtonPath(int i) { return menu::kLevelButton[i]; }
 
 class Menu : public GameTest {
  protected:
@@ -21,8 +21,8 @@ class Menu : public GameTest {
     for (int i = 0; i < kButtons; ++i) out += Get<engine::UiButton>(ButtonPath(i)).interactable ? '1' : '0';
     return out;
   }
-  game::LevelUnlock& Unlock() { return Get<game::LevelUnlock>("Menu"); }
-  const std::string& Sprite() { return Get<engine::UiImage>("Canvas/Sound Button").sprite; }
+  game::LevelUnlock& Unlock() { return Get<game::LevelUnlock>(menu::kMenu); }
+  const std::string& Sprite() { return Get<engine::UiImage>(menu::kSoundButton).sprite; }
   // Saved progress of an earlier run.
   void Seed(const std::vector<std::pair<std::string, int>>& values) {
     auto store = StoreOnDisk();
@@ -41,7 +41,7 @@ class MenuUnlock : public Menu, public ::testing::WithParamInterface<UnlockCase>
 
 TEST_P(MenuUnlock, ButtonsFollowTheStoredProgress) {
   Seed(GetParam().stored);
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   EXPECT_EQ(Interactable(), GetParam().interactable);
   EXPECT_EQ(engine->Store().GetInt("Level0", -1), 1);  // the first level is always unlocked
@@ -51,13 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MenuUnlock,
     ::testing::Values(UnlockCase{"FirstStart", {}, "100000000000"},
                       UnlockCase{"TwoWonLevels", {{"Level1", 1}, {"Level2", 1}}, "111000000000"},
-                      UnlockCase{"OnlyOneCountsAsUnlocked", {{"Level1", 2}, {"Level2", -1}, {"Level3", 1}}, "100100000000"},
+                      UnlockCase{
+                          "OnlyOneCountsAsUnlocked", {{"Level1", 2}, {"Level2", -1}, {"Level3", 1}}, "100100000000"},
                       UnlockCase{"StoredZeroForTheFirstLevel", {{"Level0", 0}, {"Level7", 1}}, "100000010000"},
                       UnlockCase{"KeyPastTheLastButton", {{"Level12", 1}}, "100000000000"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Menu, UnlockNextLevelStoresFlushesAndUnlocksTheFollowingButton) {
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   Unlock().UnlockNextLevel(0);
   EXPECT_EQ(Interactable(), "110000000000");
@@ -69,7 +70,7 @@ TEST_F(Menu, UnlockNextLevelStoresFlushesAndUnlocksTheFollowingButton) {
 }
 
 TEST_F(Menu, UnlockNextLevelFromTheLastButtonChangesNothing) {
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   Unlock().UnlockNextLevel(kButtons - 1);
   Unlock().UnlockNextLevel(kButtons);
@@ -82,11 +83,11 @@ TEST_F(Menu, ResetLevelsLocksEveryLevelButTheFirst) {
   std::vector<std::pair<std::string, int>> won;
   for (int i = 1; i < kButtons; ++i) won.emplace_back("Level" + std::to_string(i), 1);
   Seed(won);
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
   ASSERT_EQ(Interactable(), "111111111111");
 
-  Click("Canvas/Reset Button");
+  Click(menu::kResetButton);
   EXPECT_EQ(Interactable(), "100000000000");
   EXPECT_EQ(engine->Store().GetInt("Level0", -1), 1);
   auto disk = StoreOnDisk();
@@ -111,27 +112,27 @@ float MasterVolume(engine::Engine& e) {
 }
 
 TEST_F(Menu, SoundSwitchStoresItsStateInThePreferencesRecord) {
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
-  ASSERT_NE(Get<game::AudioControl>("Menu").audioOn, Get<game::AudioControl>("Menu").audioOff);
+  ASSERT_NE(Get<game::AudioControl>(menu::kMenu).audioOn, Get<game::AudioControl>(menu::kMenu).audioOff);
   // First start: sound on, and stored as such.
   EXPECT_EQ(StoredSound(engine->Store()), true);
   EXPECT_EQ(MasterVolume(*engine), 0.0f);
-  EXPECT_EQ(Sprite(), Get<game::AudioControl>("Menu").audioOn);
+  EXPECT_EQ(Sprite(), Get<game::AudioControl>(menu::kMenu).audioOn);
 
-  Click("Canvas/Sound Button");
+  Click(menu::kSoundButton);
   EXPECT_EQ(StoredSound(engine->Store()), false);
   EXPECT_EQ(MasterVolume(*engine), -80.0f);
-  EXPECT_EQ(Sprite(), Get<game::AudioControl>("Menu").audioOff);
+  EXPECT_EQ(Sprite(), Get<game::AudioControl>(menu::kMenu).audioOff);
 
   // The next run opens with the sound off.
-  Reopen("Menu");
+  Reopen(names::kMenuScene);
   Frames(1);
   EXPECT_EQ(StoredSound(engine->Store()), false);
   EXPECT_EQ(MasterVolume(*engine), -80.0f);
-  EXPECT_EQ(Sprite(), Get<game::AudioControl>("Menu").audioOff);
+  EXPECT_EQ(Sprite(), Get<game::AudioControl>(menu::kMenu).audioOff);
 
-  Click("Canvas/Sound Button");
+  Click(menu::kSoundButton);
   EXPECT_EQ(StoredSound(engine->Store()), true);
   EXPECT_EQ(MasterVolume(*engine), 0.0f);
 }
@@ -152,9 +153,9 @@ class MenuSocialButtons : public GameTest, public ::testing::WithParamInterface<
 
 TEST_P(MenuSocialButtons, ShownOnlyOnThePortalsThatHaveThem) {
   SetPlatformOverride(GetParam().platform);
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
-  EXPECT_EQ(Shown("Canvas/Social Buttons"), GetParam().shown);
+  EXPECT_EQ(Shown(menu::kSocialButtons), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuSocialButtons,
@@ -166,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuSocialButtons,
 
 TEST_F(Menu, TheShareButtonSharesTheGameThroughTheSdk) {
   SetPlatformOverride(tarsa::PlatformType::Web_VKontakte);
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(1);
-  ASSERT_TRUE(Shown("Canvas/Social Buttons"));
+  ASSERT_TRUE(Shown(menu::kSocialButtons));
   log.Clear();
-  Click("Canvas/Social Buttons/Share Button");
+  Click(menu::kShareButton);
   EXPECT_TRUE(log.Contains("DecoySocials: ShareThisGame called.")) << ::testing::PrintToString(log.Texts());
   EXPECT_TRUE(engine->App().openedUrls.empty()) << "sharing opened " << engine->App().openedUrls.front();
 }

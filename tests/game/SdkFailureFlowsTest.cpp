@@ -17,7 +17,7 @@ class SdkFailureFlows : public GameTest {
  protected:
   // A level as it opens, with the test network's ads loaded.
   void OpenWithAdsLoaded() {
-    Open("Level1");
+    Open(LevelScene(1));
     Seconds(1.1);
     ads = tarsa::TarsaSDK::Ads();
     network = &adnetwork::TestNetwork::Current();

@@ -67,7 +67,7 @@ TEST_P(TextFit, EveryTextFitsItsRectangleInEveryLanguageAndScreen) {
 
 // The painter draws every shown text at the fitted size the check above measured.
 TEST_F(TextFit, ShownTextsAreDrawnAtTheirFittedSize) {
-  Open("Menu", engine::DeviceKind::Phone);
+  Open(names::kMenuScene, engine::DeviceKind::Phone);
   localization::Localizer::Instance().SetLanguage("Russian");
   Frames(2);
   int checked = 0;
@@ -82,7 +82,7 @@ TEST_F(TextFit, ShownTextsAreDrawnAtTheirFittedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TextFit, ::testing::ValuesIn([] {
-                           std::vector<std::string> scenes{"Startup", "Menu"};
+                           std::vector<std::string> scenes{names::kStartupScene, names::kMenuScene};
                            for (const std::string& s : LevelScenes()) scenes.push_back(s);
                            return scenes;
                          }()),
@@ -106,9 +106,9 @@ TEST_P(LevelOpenedDirectly, ShowsTheDisplayLanguage) {
   engine = std::make_unique<engine::Engine>(Config());
   engine->SetBackend(backend.get());
   engine->App().systemLanguage = GetParam().system;
-  engine->LoadSceneNow("Level3");
-  EXPECT_EQ(Get<engine::UiButton>("Canvas/Quest Panel/Start Button").label, GetParam().start);
-  EXPECT_EQ(Get<engine::UiText>("Canvas/Quest Panel/Mission").text, GetParam().mission);
+  engine->LoadSceneNow(LevelScene(3));
+  EXPECT_EQ(Get<engine::UiButton>(level::kStartButton).label, GetParam().start);
+  EXPECT_EQ(Get<engine::UiText>(level::kMission).text, GetParam().mission);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelOpenedDirectly,

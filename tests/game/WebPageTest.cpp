@@ -45,7 +45,7 @@ class WebPage : public GameTest {
 
 TEST_F(WebPage, ThePageNamesThePlatformAndItsAdvertisementPausesTheGameUntilItsClose) {
   hostedPlatform = "Web_TarsaGames";
-  Open("Level1");
+  Open(LevelScene(1));
   EXPECT_EQ(tarsa::TarsaSDK::Platform()->Current(), tarsa::PlatformType::Web_TarsaGames);
   StartLevel();
   Seconds(1);
@@ -74,13 +74,13 @@ TEST_F(WebPage, ThePageNamesThePlatformAndItsAdvertisementPausesTheGameUntilItsC
 
   // Within the cooldown the pause menu asks the page for nothing.
   PressEscape();
-  EXPECT_TRUE(Get<game::PauseGame>("Game").isPause);
+  EXPECT_TRUE(Get<game::PauseGame>(level::kGame).isPause);
   EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(WebPage, AnAnswerTheBridgeDoesNotKnowComesBackToThePageAndChangesNothing) {
   hostedPlatform = "Web_TarsaGames";
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   const std::size_t from = log.Texts().size();
   try {
@@ -96,7 +96,7 @@ TEST_F(WebPage, AnAnswerTheBridgeDoesNotKnowComesBackToThePageAndChangesNothing)
 
 TEST_F(WebPage, HidingThePagePausesTheGameAndShowingItResumes) {
   hostedPlatform = "Web_TarsaGames";
-  Open("Level1");
+  Open(LevelScene(1));
   StartLevel();
   Answer("OnWebDocumentPause", "True");
   EXPECT_EQ(engine->TimeScale(), 0.0);
@@ -109,7 +109,7 @@ TEST_F(WebPage, HidingThePagePausesTheGameAndShowingItResumes) {
 
 TEST_F(WebPage, OnVKontakteNoInterstitialIsRequestedBeforeTheFirstWinAndOneIsAfterIt) {
   hostedPlatform = "Web_VKontakte";
-  Open("Level1");
+  Open(LevelScene(1));
   EXPECT_EQ(tarsa::TarsaSDK::Platform()->Current(), tarsa::PlatformType::Web_VKontakte);
   StartLevel();
   Seconds(1);
@@ -118,15 +118,15 @@ TEST_F(WebPage, OnVKontakteNoInterstitialIsRequestedBeforeTheFirstWinAndOneIsAft
   EXPECT_EQ(Interstitials(), 0) << "a pause before any win asked the page for an advertisement";
 
   ASSERT_TRUE(PlayToOutcome(true));
-  ASSERT_TRUE(Shown("Canvas/Win Panel"));
-  Get<game::LoadLevel>("Game").Restart();  // the level change asks for one now
+  ASSERT_TRUE(Shown(level::kWinPanel));
+  Get<game::LoadLevel>(level::kGame).Restart();  // the level change asks for one now
   Seconds(1);
   EXPECT_EQ(Interstitials(), 1);
 }
 
 TEST_F(WebPage, APlatformNameThatIsNoPlatformStopsTheStartUpNamingIt) {
   hostedPlatform = "Web_Nowhere";
-  EXPECT_THROW(Open("Menu"), std::runtime_error);
+  EXPECT_THROW(Open(names::kMenuScene), std::runtime_error);
   EXPECT_NE(tarsa::Bootstrap::StartupFailure().find("'Web_Nowhere'"), std::string::npos)
       << tarsa::Bootstrap::StartupFailure();
 }

@@ -22,8 +22,8 @@ constexpr const char* kAdEnds = "Pause False by Interstitial, there are 0 source
 class WholeFlows : public GameTest {
  protected:
   // Opens a level, starts it and waits until the test network has an interstitial loaded.
-  void OpenAndStart(const std::string& level = "Level1") {
-    Open(level);
+  void OpenAndStart(const std::string& scene = LevelScene(1)) {
+    Open(scene);
     StartLevel();
     Seconds(1.5);
   }
@@ -52,13 +52,13 @@ class WholeFlows : public GameTest {
     ASSERT_EQ(engine->TimeScale(), 1.0);
   }
   void ExpectFrozenBehindThePausePanel() {
-    EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+    EXPECT_TRUE(Shown(level::kPausePanel));
     EXPECT_EQ(engine->TimeScale(), 0.0);
     EXPECT_TRUE(engine->Audio().Listener().pause);
     const double gameTime = engine->Time().time;
     Seconds(10);
     EXPECT_EQ(engine->Time().time, gameTime) << "game time ran behind the pause panel";
-    EXPECT_FALSE(Object("Bullet").ActiveSelf()) << "the shot was fired behind the pause panel";
+    EXPECT_FALSE(Object(level::kBullet).ActiveSelf()) << "the shot was fired behind the pause panel";
   }
   // Every draw call of the game's layer comes before the first call of `layer`.
   void ExpectDrawnAboveTheGame(engine::ScreenLayer layer) {
@@ -81,7 +81,7 @@ TEST_F(WholeFlows, ThePauseMenuStaysFrozenWhenItsInterstitialCloses) {
   ASSERT_TRUE(CloseAd());
   ExpectFrozenBehindThePausePanel();
 
-  Click("Canvas/Pause Panel/Resume Button");
+  Click(level::kResumeButton);
   EXPECT_EQ(engine->TimeScale(), 1.0);
   EXPECT_FALSE(engine->Audio().Listener().pause);
 }
@@ -119,20 +119,20 @@ TEST_F(WholeFlows, ARestartWhoseAdClosesInTheReloadedLevelLeavesItBehindItsStart
   // The cooldown is over a minute later, still in the pause menu.
   Seconds(61);
   const std::size_t adsBefore = AdsShown();
-  Click("Canvas/Pause Panel/Restart Button");
+  Click(level::kPauseRestartButton);
   ASSERT_TRUE(Until([&] { return AdsShown() > adsBefore; }, 2)) << "restarting requests an interstitial";
-  ASSERT_TRUE(Until([&] { return !Get<game::Quest>("Game").started; }, 2)) << "the level was not reloaded";
+  ASSERT_TRUE(Until([&] { return !Get<game::Quest>(level::kGame).started; }, 2)) << "the level was not reloaded";
   const std::size_t closesBefore = Count(kAdEnds);
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
   backend->ClickRect(engine->Gui().FindButton("Close")->rect);
   ASSERT_TRUE(Until([&] { return Count(kAdEnds) > closesBefore; }, 1));
   Frames(3);
-  EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+  EXPECT_TRUE(Shown(level::kQuestPanel));
   EXPECT_EQ(engine->TimeScale(), 0.0);
   EXPECT_TRUE(engine->Audio().Listener().pause) << "the start gate pauses the listener";
   EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
   Seconds(10);
-  EXPECT_FALSE(Object("Bullet").ActiveSelf()) << "the reloaded level ran behind its start control";
+  EXPECT_FALSE(Object(level::kBullet).ActiveSelf()) << "the reloaded level ran behind its start control";
 }
 
 // [SECTION] Every scene starts audible
@@ -141,11 +141,11 @@ TEST_F(WholeFlows, AWinWithNoAdvertisementLeavesTheNextLevelAudible) {
   OpenAndStart();
   SpendTheNextAd();
   ASSERT_TRUE(PlayToOutcome(true));
-  ASSERT_TRUE(Shown("Canvas/Win Panel"));
+  ASSERT_TRUE(Shown(level::kWinPanel));
   EXPECT_EQ(engine->Audio().Listener().volume, 0.0f) << "the win mutes its own scene";
   const std::size_t adsBefore = AdsShown();
-  Click("Canvas/Win Panel/Next Button");
-  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Level2"; }, 2));
+  Click(level::kWinNextButton);
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == LevelScene(2); }, 2));
   Frames(5);
   EXPECT_EQ(AdsShown(), adsBefore) << "the cooldown should have refused the interstitial";
   EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
@@ -159,8 +159,8 @@ TEST_F(WholeFlows, PauseThenMenuWithNoAdvertisementLeavesTheMenuAudible) {
   SpendTheNextAd();
   PressEscape();
   ASSERT_TRUE(engine->Audio().Listener().pause);
-  Click("Canvas/Pause Panel/Menu Button");
-  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == "Menu"; }, 2));
+  Click(level::kPauseMenuButton);
+  ASSERT_TRUE(Until([&] { return engine->ActiveSceneName() == names::kMenuScene; }, 2));
   Frames(2);
   EXPECT_FALSE(engine->Audio().Listener().pause);
   EXPECT_EQ(engine->Audio().Listener().volume, 1.0f);
@@ -174,7 +174,7 @@ TEST_F(WholeFlows, AHoldStillInForceCoversTheNewScenesListener) {
   OpenAndStart();
   engine->SetFocus(false);
   Frames(1);
-  engine->LoadScene("Menu");
+  engine->LoadScene(names::kMenuScene);
   Frames(2);
   EXPECT_TRUE(engine->Audio().Listener().pause) << "the SDK still holds the pause";
   engine->SetFocus(true);
@@ -187,17 +187,17 @@ TEST_F(WholeFlows, AHoldStillInForceCoversTheNewScenesListener) {
 
 TEST_F(WholeFlows, TheTestInterstitialIsDrawnOverTheHudAndItsCloseReachesNothingBelow) {
   OpenAndStart();
-  const auto& pause = Get<engine::UiButton>("Canvas/Pause Button");
+  const auto& pause = Get<engine::UiButton>(level::kPauseButton);
   PressEscape();
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 5));
   ExpectDrawnAboveTheGame(engine::ScreenLayer::Ads);
   // A press on the advertisement over the pause panel's buttons reaches none of them.
-  for (const char* path : {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button"}) {
+  for (const char* path : {level::kResumeButton, level::kPauseRestartButton}) {
     backend->ClickRect(Get<engine::UiButton>(path).ScreenRect());
     Frames(2);
   }
-  EXPECT_TRUE(Shown("Canvas/Pause Panel"));
-  EXPECT_EQ(engine->ActiveSceneName(), "Level1");
+  EXPECT_TRUE(Shown(level::kPausePanel));
+  EXPECT_EQ(engine->ActiveSceneName(), LevelScene(1));
   EXPECT_FALSE(pause.pressed);
   ASSERT_TRUE(CloseAd());
   ExpectFrozenBehindThePausePanel();
@@ -212,17 +212,16 @@ TEST_F(WholeFlows, AnOverlayPopupIsDrawnOverThePausePanelAndItsCloseDoesNotPress
   const engine::Rect close = engine->Gui().FindButton("Close")->rect;
   // The popup's Close lies over one of the pause panel's buttons.
   bool overAButton = false;
-  for (const char* path :
-       {"Canvas/Pause Panel/Resume Button", "Canvas/Pause Panel/Restart Button", "Canvas/Pause Panel/Menu Button"})
+  for (const char* path : {level::kResumeButton, level::kPauseRestartButton, level::kPauseMenuButton})
     overAButton = overAButton || Get<engine::UiButton>(path).ScreenRect().Contains(close.Center());
   ASSERT_TRUE(overAButton) << "the layout changed: this test needs the popup over a panel button";
-  auto& loadLevel = Get<game::LoadLevel>("Game");
+  auto& loadLevel = Get<game::LoadLevel>(level::kGame);
   backend->ClickRect(close);
   ASSERT_TRUE(Until([&] { return Count(kAdEnds) > 0; }, 1));
   Frames(40);  // past the 0.5 s a Restart or a Menu press would wait
-  EXPECT_EQ(engine->ActiveSceneName(), "Level1");
+  EXPECT_EQ(engine->ActiveSceneName(), LevelScene(1));
   EXPECT_TRUE(loadLevel.nextLevel.empty());
-  EXPECT_TRUE(Shown("Canvas/Pause Panel"));
+  EXPECT_TRUE(Shown(level::kPausePanel));
   ExpectFrozenBehindThePausePanel();
 }
 
@@ -232,16 +231,16 @@ TEST_F(WholeFlows, AnOverlayPopupOverTheStartControlKeepsItsClick) {
   PressEscape();
   ASSERT_TRUE(CloseAd());
   Seconds(61);  // past the cooldown
-  Click("Canvas/Pause Panel/Restart Button");
-  ASSERT_TRUE(Until([&] { return !Get<game::Quest>("Game").started; }, 2));
+  Click(level::kPauseRestartButton);
+  ASSERT_TRUE(Until([&] { return !Get<game::Quest>(level::kGame).started; }, 2));
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 2));
   const engine::Rect close = engine->Gui().FindButton("Close")->rect;
-  ASSERT_TRUE(Get<engine::UiButton>("Canvas/Quest Panel/Start Button").ScreenRect().Contains(close.Center()))
+  ASSERT_TRUE(Get<engine::UiButton>(level::kStartButton).ScreenRect().Contains(close.Center()))
       << "the layout changed: this test needs the popup over the start control";
   backend->ClickRect(close);
   Frames(5);
-  EXPECT_FALSE(Get<game::Quest>("Game").started) << "the popup's Close also pressed the start control";
-  EXPECT_TRUE(Shown("Canvas/Quest Panel"));
+  EXPECT_FALSE(Get<game::Quest>(level::kGame).started) << "the popup's Close also pressed the start control";
+  EXPECT_TRUE(Shown(level::kQuestPanel));
 }
 
 // [SECTION] A store that cannot write never cuts a flow short
@@ -271,7 +270,7 @@ TEST_F(WholeFlows, AFailedFlushInTheWinIsLoggedAndTheProgressStaysQueued) {
   {
     FailingWrites full(dataDir);
     ASSERT_TRUE(PlayToOutcome(true));
-    EXPECT_TRUE(Shown("Canvas/Win Panel")) << "the win stopped at its flush";
+    EXPECT_TRUE(Shown(level::kWinPanel)) << "the win stopped at its flush";
     EXPECT_EQ(engine->TimeScale(), 0.0) << "the steps after the flush did not run";
     EXPECT_EQ(engine->Audio().Listener().volume, 0.0f);
     EXPECT_TRUE(Count("disk is full") > 0) << "the failed write was not reported";
@@ -284,14 +283,14 @@ TEST_F(WholeFlows, AFailedFlushInTheWinIsLoggedAndTheProgressStaysQueued) {
 }
 
 TEST_F(WholeFlows, AFailedFlushOnTheMenuStillUpdatesTheLevelButtons) {
-  Open("Menu");
+  Open(names::kMenuScene);
   Frames(2);
   engine->Store().SetInt("Level1", 1);
   engine->FlushStore();
   {
     FailingWrites full(dataDir);
-    Click("Canvas/Reset Button");
-    EXPECT_FALSE(Get<engine::UiButton>("Canvas/Level Buttons/Level 2 Button").interactable);
+    Click(menu::kResetButton);
+    EXPECT_FALSE(Get<engine::UiButton>(menu::kLevelButton[1]).interactable);
     EXPECT_TRUE(Count("disk is full") > 0);
   }
   Seconds(1);
@@ -302,17 +301,17 @@ TEST_F(WholeFlows, AFailedFlushOnTheMenuStillUpdatesTheLevelButtons) {
 // [SECTION] The level's end is logged in every mode
 
 TEST_F(WholeFlows, TheEndOfALevelIsOneLogLineWithItsGameTime) {
-  OpenAndStart("Level2");
+  OpenAndStart(LevelScene(2));
   ASSERT_TRUE(PlayToOutcome(false));
   Frames(1);
   const auto lines = log.Texts();
-  auto line = std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& l) { return l.rfind("Level2 lost after ", 0) == 0; });
+  const std::string lost = std::string(LevelScene(2)) + " lost after ";
+  auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(lost, 0) == 0; });
   ASSERT_NE(line, lines.end());
   double seconds = 0;
-  ASSERT_EQ(std::sscanf(line->c_str(), "Level2 lost after %lf s of game time.", &seconds), 1) << *line;
+  ASSERT_EQ(std::sscanf(line->c_str() + lost.size(), "%lf s of game time.", &seconds), 1) << *line;
   // The shot comes after the level's wait in game time; the panel follows 3 s of real time later.
-  const double shot = TimeToShoot("Level2");
+  const double shot = TimeToShoot(LevelScene(2));
   EXPECT_GT(seconds, shot + 3.0);
   EXPECT_LT(seconds, shot + 3.0 + 1.0);
 }

@@ -6,6 +6,7 @@
 #include "_Scripts/PauseGame.h"
 #include "_Scripts/SceneObjects.h"
 #include "engine/Log.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void CollisionHit::ReportEnd(const char* outcome) {
 }
 
 void CollisionHit::OnContactBegin(const engine::Contact& contact) {
-  const bool president = contact.other && contact.other->CompareTag("President");
+  const bool president = contact.other && contact.other->CompareTag(names::tag::kPresident);
   if (firstContact == FirstContact::None) firstContact = president ? FirstContact::President : FirstContact::Other;
   if (president) {
     if (auto* president = puppetMasterPresident.Get()) president->state = ragdoll::Ragdoll::State::Dead;
@@ -87,7 +88,7 @@ void CollisionPresident::Describe(engine::ComponentFields<CollisionPresident>& f
 }
 
 void CollisionPresident::Touch(const engine::Contact& c) {
-  if (!c.other || !c.other->CompareTag("President")) return;
+  if (!c.other || !c.other->CompareTag(names::tag::kPresident)) return;
   if (auto* r = puppetMaster.Get()) r->state = ragdoll::Ragdoll::State::Dead;
   // Timers are independent: each one revives the ragdoll when it ends.
   (void)StartDelayed(

@@ -5,6 +5,7 @@
 #include "Master/TarsaSDK.h"
 #include "_Scripts/SceneObjects.h"
 #include "engine/Ui.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 void FakeLoadLevel::Describe(engine::ComponentFields<FakeLoadLevel>& fields) {
@@ -56,7 +57,12 @@ void FakeLoadLevel::LoadFinish() {
   Show(textLoad, false);
 }
 
-void FakeLoadLevel::StartLevel() { GetEngine().LoadScene("Level" + std::to_string(numberScene)); }
+void FakeLoadLevel::StartLevel() {
+  // The level buttons count from 1, as the level list does.
+  if (numberScene < 1 || numberScene > names::kLevelCount)
+    throw engine::DataError("FakeLoadLevel: no level " + std::to_string(numberScene) + " to open");
+  GetEngine().LoadScene(names::kLevelScenes[numberScene - 1]);
+}
 
 void FakeLoadLevel::OpenURL(const std::string& url) { GetEngine().App().OpenURL(url); }
 

@@ -8,6 +8,7 @@
 #include "_Scripts/ShooterControll.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 namespace {
@@ -78,7 +79,7 @@ void GateCamera::Start() { startedAt_ = GetEngine().Time().unscaledTime; }
 void GateCamera::LateUpdate() {
   if (done_) return;
   auto& e = GetEngine();
-  engine::GameObject* game = e.Find("Game");
+  engine::GameObject* game = e.Find(names::level::kGame);
   Quest* quest = game ? game->GetComponent<Quest>() : nullptr;
   engine::GameObject* from = shooter.Get();
   engine::GameObject* to = president.Get();

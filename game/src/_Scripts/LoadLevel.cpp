@@ -1,6 +1,7 @@
 #include "_Scripts/LoadLevel.h"
 
 #include "_Scripts/ADSControll.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void LoadLevel::Go(std::string scene) {
 
 void LoadLevel::Restart() { Go(GetEngine().ActiveSceneName()); }
 
-void LoadLevel::ExitGame() { Go("Menu"); }
+void LoadLevel::ExitGame() { Go(names::kMenuScene); }
 
 void LoadLevel::LoadLevelNext(std::string level) {
   nextLevel = std::move(level);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ class LoadLevel : public engine::Component {
 class Restart : public engine::Component {
  public:
   void Update() override {
-    if (GetEngine().Input().GetKeyDown(engine::Key::R)) GetEngine().LoadScene("Level1");
+    if (GetEngine().Input().GetKeyDown(engine::Key::R)) GetEngine().LoadScene(names::kLevelScenes[0]);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "_Scripts/LocalizationSetting.h"
 
 #include "Master/TarsaSDK.h"
+#include "generated/SceneNames.h"
 #include "localization/Localization.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void LocalizationSetting::Start() {
   // Every scene after this one needs the SDK; without it the run has said so and stays here.
   if (!tarsa::TarsaSDK::IsInitialized()) return;
   localization::Localizer::Instance().SetLanguage(DisplayLanguageName());
-  GetEngine().LoadScene("Menu");
+  GetEngine().LoadScene(names::kMenuScene);
 }
 
 }  // namespace game

@@ -15,11 +15,21 @@
 #include "_Scripts/Quest.h"
 #include "engine/Log.h"
 #include "engine/Ui.h"
+#include "generated/SceneNames.h"
 #include "ragdoll/UserControl.h"
 
 namespace game {
 namespace {
+namespace level = names::level;
+namespace menu = names::menu;
+
 bool Active(engine::GameObject* o) { return o && o->ActiveInHierarchy(); }
+
+// The scene of level `number`; none past the last level, so a run that has played them all
+// matches no scene.
+std::string LevelScene(int number) {
+  return number >= 1 && number <= names::kLevelCount ? names::kLevelScenes[number - 1] : "";
+}
 
 // Texts of the buttons that close a full-screen advertisement.
 constexpr const char* kCloseTexts[] = {"Close", "X", "×", "Close ad"};
@@ -41,7 +51,7 @@ constexpr int kTrialFrames = static_cast<int>(kTrialSeconds * 60);
 constexpr double kReloadWait = 5;
 
 CollisionHit* Projectile(engine::Engine& e) {
-  engine::GameObject* bullet = e.Find("Bullet");
+  engine::GameObject* bullet = e.Find(level::kBullet);
   return bullet ? bullet->GetComponent<CollisionHit>() : nullptr;
 }
 }  // namespace
@@ -53,8 +63,7 @@ void AutoPlayer::Start() {
     engine::Log::Warning(
         "autoplay: the backend keeps its own clock: plans count frames of 1/60 s and may play "
         "differently here");
-  if (levels == 0)
-    while (e.SceneExists("Level" + std::to_string(levels + 1))) ++levels;
+  if (levels <= 0 || levels > names::kLevelCount) levels = names::kLevelCount;
   if (mode == Mode::Replay) plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
   if (mode == Mode::Serial && !plansFile.empty()) {
     // Only a head start: without it the search still finds the plans, later.
@@ -68,7 +77,8 @@ void AutoPlayer::Start() {
     engine::Log::Info("autoplay: no copies of the game here: each level's plans are tried one after another");
   // A run that opens on a level (--scene Level5) plays from that level on.
   const std::string& scene = e.ActiveSceneName();
-  if (scene.rfind("Level", 0) == 0) current_ = std::max(1, std::atoi(scene.c_str() + 5));
+  for (int n = 1; n <= names::kLevelCount; ++n)
+    if (scene == names::kLevelScenes[n - 1]) current_ = n;
 }
 
 void AutoPlayer::ClickAt(engine::Rect rect) {
@@ -120,7 +130,7 @@ void AutoPlayer::Update() {
   // The plan's steps run every frame from the start, whatever else waits.
   if (runner_ && !levelDone_) runner_->Step(e);
   // A level in play has its own limit (PlayLevel); anywhere else the run would wait forever.
-  const bool playing = scene_ == "Level" + std::to_string(current_) && !levelDone_;
+  const bool playing = scene_ == LevelScene(current_) && !levelDone_;
   if (!playing && now - progressAt_ > sceneTimeout) {
     engine::Log::Error("autoplay: stuck in scene '" + scene_ + "' for " +
                        std::to_string(static_cast<int>(sceneTimeout)) + " s of real time");
@@ -130,14 +140,14 @@ void AutoPlayer::Update() {
   if (now < nextActionAt_) return;
   if (CloseAdvertisement()) return;
 
-  if (scene_ == "Menu") {
+  if (scene_ == names::kMenuScene) {
     if (current_ > levels) return;
-    if (ClickUiButton("Canvas/Load Panel/Next Button")) return;
-    if (Active(e.Find("Canvas/Load Panel"))) return;  // the loading screen is running
-    ClickUiButton("Canvas/Level Buttons/Level " + std::to_string(current_) + " Button");
+    if (ClickUiButton(menu::kNextButton)) return;
+    if (Active(e.Find(menu::kLoadPanel))) return;  // the loading screen is running
+    ClickUiButton(menu::kLevelButton[current_ - 1]);
     return;
   }
-  if (scene_ == "Level" + std::to_string(current_)) PlayLevel();
+  if (scene_ == LevelScene(current_)) PlayLevel();
 }
 
 void AutoPlayer::PlayLevel() {
@@ -155,23 +165,23 @@ void AutoPlayer::PlayLevel() {
     if (serial_) EndSerialSearch(false);
     Finish("stuck");
     levelDone_ = true;
-    if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
+    if (current_ <= levels) e.LoadScene(LevelScene(current_));
     return;
   }
-  engine::GameObject* game = e.Find("Game");
+  engine::GameObject* game = e.Find(level::kGame);
   Quest* quest = game ? game->GetComponent<Quest>() : nullptr;
   if (quest && !questSeen_) {
     quest_ = quest;
     questSeen_ = true;
   }
   if (quest && !quest->started) {
-    ClickUiButton("Canvas/Quest Panel/Start Button");
+    ClickUiButton(level::kStartButton);
     return;
   }
   if (quest && questStartedAt_ < 0) {
     // The level's first frame in play: the same state for every trial and for the real run.
     questStartedAt_ = e.Time().time;
-    if (engine::GameObject* player = e.Find("Player"))
+    if (engine::GameObject* player = e.Find(level::kPlayer))
       if (auto* user = player->GetComponent<ragdoll::UserControl>()) user->SetEnabled(false);
     std::optional<Plan> plan = ChoosePlan();
     if (trialPipe_ >= 0) return;  // this is a forked copy now: it plays its trial from here
@@ -181,19 +191,19 @@ void AutoPlayer::PlayLevel() {
     }
     return;
   }
-  if (Active(e.Find("Canvas/Win Panel"))) {
+  if (Active(e.Find(level::kWinPanel))) {
     if (serial_) EndSerialSearch(true);
     Finish("won");
     levelDone_ = true;
     // The panel's own button: an interstitial request, then the next scene.
-    ClickUiButton("Canvas/Win Panel/Next Button");
+    ClickUiButton(level::kWinNextButton);
     return;
   }
   if (serial_) return WatchSerialCandidate();
-  if (Active(e.Find("Canvas/Lose Panel"))) {
+  if (Active(e.Find(level::kLosePanel))) {
     Finish("lost");
     levelDone_ = true;
-    if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
+    if (current_ <= levels) e.LoadScene(LevelScene(current_));
   }
 }
 
@@ -216,7 +226,7 @@ Plan AutoPlayer::NextSerialCandidate(const LevelFacts& facts) {
 // gets from the lose screen's restart button.
 void AutoPlayer::WatchSerialCandidate() {
   auto& e = GetEngine();
-  const bool lost = Active(e.Find("Canvas/Lose Panel"));
+  const bool lost = Active(e.Find(level::kLosePanel));
   CollisionHit* projectile = Projectile(e);
   const bool missed = !lost && runner_ && runner_->Frame() >= kTrialFrames && projectile &&
                       projectile->firstContact == CollisionHit::FirstContact::None;
@@ -225,14 +235,14 @@ void AutoPlayer::WatchSerialCandidate() {
     EndSerialSearch(false);
     Finish("lost");
     levelDone_ = true;
-    if (current_ <= levels) e.LoadScene("Level" + std::to_string(current_));
+    if (current_ <= levels) e.LoadScene(LevelScene(current_));
     return;
   }
   levelDone_ = true;  // until the level is back
   progressAt_ = e.Time().unscaledTime;
   // Input outlives the scene: a candidate cut short in slow motion must not hold it into the next.
   if (e.Input().GetKey(engine::Key::LeftShift)) e.Input().QueueKey(engine::Key::LeftShift, false);
-  if (lost && ClickUiButton("Canvas/Lose Panel/Restart Button"))
+  if (lost && ClickUiButton(level::kLoseRestartButton))
     reloadAskedAt_ = e.Time().unscaledTime;
   else
     e.LoadScene(scene_);
@@ -353,8 +363,8 @@ void AutoPlayer::Finish(const std::string& outcome) {
   results_.push_back({current_, outcome, seconds});
   progressAt_ = e.Time().unscaledTime;
   char line[160];
-  std::snprintf(line, sizeof line, "autoplay: Level%d %s after %.2f s of game time", current_, outcome.c_str(),
-                seconds);
+  std::snprintf(line, sizeof line, "autoplay: %s %s after %.2f s of game time", LevelScene(current_).c_str(),
+                outcome.c_str(), seconds);
   engine::Log::Info(line);
   ++current_;
   if (current_ > levels) Report();

@@ -37,7 +37,7 @@ class AutoPlayer : public engine::Component {
  public:
   enum class Mode { Search, Serial, Straight, Idle, Replay };
   Mode mode = Mode::Search;
-  int levels = 0;            // how many levels to play; 0: every LevelN scene there is
+  int levels = 0;            // how many levels to play; 0 (or more than there are): every level
   double levelTimeout = 90;  // real seconds before a level counts as stuck
   // Real seconds in any other scene (the menu, a level that does not open) before the run ends
   // as stuck, with exit code 2: nothing there would ever count a level.

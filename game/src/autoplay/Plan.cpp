@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "generated/SceneNames.h"
 #include "ragdoll/CharacterController.h"
 
 namespace game {
@@ -114,7 +115,7 @@ std::string PlansFileToRead(const std::string& file, const std::string& streamin
 
 void PlanRunner::Step(engine::Engine& e) {
   const int f = frame_++;
-  engine::GameObject* player = e.Find("Player");
+  engine::GameObject* player = e.Find(names::level::kPlayer);
   auto* controller = player ? player->GetComponent<ragdoll::CharacterController>() : nullptr;
   if (!controller || !controller->Enabled()) return;
 

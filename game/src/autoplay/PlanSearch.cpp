@@ -6,6 +6,7 @@
 
 #include "_Scripts/ShooterControll.h"
 #include "engine/Engine.h"
+#include "generated/SceneNames.h"
 
 namespace game {
 namespace {
@@ -38,10 +39,10 @@ constexpr Family kFamilies[] = {
 }  // namespace
 
 std::optional<LevelFacts> LevelFacts::Read(engine::Engine& e) {
-  engine::GameObject* bullet = e.Find("Bullet");
-  engine::GameObject* player = e.Find("Player");
-  engine::GameObject* president = e.FindWithTag("President");
-  engine::GameObject* game = e.Find("Game");
+  engine::GameObject* bullet = e.Find(names::level::kBullet);
+  engine::GameObject* player = e.Find(names::level::kPlayer);
+  engine::GameObject* president = e.FindWithTag(names::tag::kPresident);
+  engine::GameObject* game = e.Find(names::level::kGame);
   auto* shooter = game ? game->GetComponent<ShooterControll>() : nullptr;
   if (!bullet || !player || !president || !shooter) return std::nullopt;
   LevelFacts f;

@@ -16,6 +16,7 @@
 namespace {
 
 using desktoptest::DesktopRun;
+namespace level = game::names::level;
 
 // How many pixels of two frames differ visibly.
 int Differing(const engine::FrameImage& a, const engine::FrameImage& b) {
@@ -47,7 +48,7 @@ TEST_P(StartGateLook, ThePresidentThePlayerTheShooterAndTheShotTimerAreOnScreen)
   def.height = 720;
   DesktopRun run(def, GetParam(), STRAYBULLET_ASSETS_DIR, {tarsa::StartupHook});
   engine::Engine& e = *run.engine;
-  auto* gate = e.Find("Main Camera")->GetComponent<game::GateCamera>();
+  auto* gate = e.Find(level::kMainCamera)->GetComponent<game::GateCamera>();
   ASSERT_NE(gate, nullptr);
   gate->pinnedAt = 0.5f;  // the wide shot over the whole line
   run.Frames(3);
@@ -58,7 +59,7 @@ TEST_P(StartGateLook, ThePresidentThePlayerTheShooterAndTheShotTimerAreOnScreen)
   struct Part {
     const char* name;
     int minPixels;
-  } parts[] = {{"President", 40}, {"Player", 40}, {"Shooter", 40}};
+  } parts[] = {{level::kPresident, 40}, {level::kPlayer, 40}, {level::kShooter, 40}};
   for (const Part& p : parts) {
     SCOPED_TRACE(p.name);
     SetShown(e, p.name, false);
@@ -67,8 +68,8 @@ TEST_P(StartGateLook, ThePresidentThePlayerTheShooterAndTheShotTimerAreOnScreen)
     EXPECT_GE(Differing(all, without), p.minPixels) << p.name << " is not on screen";
   }
   // The shot timer: its component keeps it shown, so it rests while the timer is hidden.
-  e.Find("Game")->GetComponent<game::LevelHud>()->SetEnabled(false);
-  e.Find("Canvas/Hud/Shot Timer")->SetActive(false);
+  e.Find(level::kGame)->GetComponent<game::LevelHud>()->SetEnabled(false);
+  e.Find(level::kShotTimer)->SetActive(false);
   const engine::FrameImage noTimer = run.Frame();
   EXPECT_GE(Differing(all, noTimer), 100) << "the shot timer is not on screen";
 }
