@@ -2,6 +2,8 @@
 // follow or write transforms, filtering, ray and sphere casts, and joints.
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 #include "engine/Log.h"
@@ -326,6 +328,91 @@ TEST_F(PhysicsFixture, QueriesSeeCollidersAddedSinceTheLastStep) {
   ASSERT_TRUE(sphere);
   EXPECT_EQ(sphere->object, crate);
   EXPECT_EQ(World().Steps(), 0u);
+}
+
+// A ball falling onto a plane comes to rest on it, wherever the plane lies and whichever way it
+// faces: along a world axis (up, or down as a ceiling with gravity turned up), or tilted.
+struct PlaneCase {
+  const char* name;
+  Vec3 planeAt;
+  engine::Quat planeRotation;
+  float radius;  // a large ball starts its contacts further from the plane
+  Vec3 gravity;
+};
+
+class PlaneLanding : public PhysicsFixture, public ::testing::WithParamInterface<PlaneCase> {};
+
+TEST_P(PlaneLanding, BallComesToRestOnIt) {
+  const PlaneCase c = GetParam();
+  World().SetGravity(c.gravity);
+  auto* plane = Make("Plane", c.planeAt);
+  plane->GetTransform().localRotation = c.planeRotation;
+  plane->AddComponent<engine::PlaneCollider>();
+  const Vec3 up = engine::Rotate(c.planeRotation, {0, 1, 0});
+  auto* ball = Ball("Ball", c.planeAt + up * (c.radius + 2), c.radius);
+  Steps(150);
+  EXPECT_NEAR(engine::Dot(ball->GetTransform().Position() - c.planeAt, up), c.radius, 0.05f);
+  EXPECT_TRUE(World().Touching(*ball, *plane));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planes, PlaneLanding,
+    ::testing::Values(PlaneCase{"Ground", {0, 0, 0}, {}, 0.25f, {0, -9.81f, 0}},
+                      PlaneCase{"Raised", {3, 2, -1}, engine::AxisAngle({0, 1, 0}, 1.0f), 0.25f, {0, -9.81f, 0}},
+                      PlaneCase{"Ceiling", {0, 3, 0}, {1, 0, 0, 0}, 0.25f, {0, 9.81f, 0}},
+                      PlaneCase{"Tilted", {0, 0, 0}, engine::AxisAngle({0, 0, 1}, 0.3f), 0.25f, {0, -9.81f, 0}},
+                      PlaneCase{"LargeBall", {0, 0, 0}, {}, 4.0f, {0, -9.81f, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Double pendulums far apart are islands of their own, handed to the solver in batches; each
+// keeps both its joints. Joints are added in the reverse order of their bodies, so the solver's
+// sorting of joints by island matters.
+TEST_F(PhysicsFixture, JointsOfManySeparateIslandsAllHold) {
+  constexpr int kCount = 12;
+  auto bar = [&](const std::string& name, Vec3 at) {
+    auto* o = Make(name, at);
+    auto& cap = o->AddComponent<engine::CapsuleCollider>();
+    cap.radius = 0.05f;
+    cap.height = 1.0f;
+    o->AddComponent<engine::RigidBody>();
+    return o;
+  };
+  std::vector<engine::GameObject*> bodies;  // top, upper bar, lower bar of each
+  for (int i = 0; i < kCount; ++i) {
+    const float x = static_cast<float>(i) * 3;
+    auto* top = Make("Top" + std::to_string(i), {x, 2, 0});
+    top->AddComponent<engine::BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    top->AddComponent<engine::RigidBody>().isKinematic = true;
+    bodies.insert(bodies.end(), {top, bar("Upper" + std::to_string(i), {x, 1.4f, 0}),
+                                 bar("Lower" + std::to_string(i), {x, 0.4f, 0})});
+  }
+  Steps(1);
+  for (int i = static_cast<int>(bodies.size()) - 1; i > 0; --i) {
+    if (i % 3 == 0) continue;  // no joint from a top to the previous pendulum
+    engine::JointDef def;
+    def.bodyA = bodies[static_cast<std::size_t>(i - 1)];
+    def.bodyB = bodies[static_cast<std::size_t>(i)];
+    def.pivotA = {0, i % 3 == 1 ? -0.1f : -0.5f, 0};
+    def.pivotB = {0, 0.5f, 0};
+    def.frameA = def.frameB = engine::AxisAngle({0, 0, 1}, -1.5707963f);  // x down the bar
+    def.swing1 = def.swing2 = 0.8f;
+    World().AddJoint(def);
+  }
+  for (int i = 0; i < kCount; ++i)  // every other one swung the other way
+    bodies[static_cast<std::size_t>(3 * i + 2)]->GetComponent<engine::RigidBody>()->AddImpulseAtPoint(
+        {0, 0, i % 2 ? 1.5f : -1.5f}, {static_cast<float>(i) * 3, -0.1f, 0});
+  for (int step = 0; step < 100; ++step) {
+    Steps(1);
+    for (int i = 0; i < kCount; ++i) {
+      auto* upper = bodies[static_cast<std::size_t>(3 * i + 1)]->GetComponent<engine::RigidBody>();
+      auto* lower = bodies[static_cast<std::size_t>(3 * i + 2)]->GetComponent<engine::RigidBody>();
+      Vec3 top = upper->Position() + engine::Rotate(upper->Rotation(), {0, 0.5f, 0});
+      Vec3 knee = upper->Position() + engine::Rotate(upper->Rotation(), {0, -0.5f, 0});
+      Vec3 lowerTop = lower->Position() + engine::Rotate(lower->Rotation(), {0, 0.5f, 0});
+      ASSERT_NEAR(Length(top - Vec3{static_cast<float>(i) * 3, 1.9f, 0}), 0.0f, 0.08f) << "pendulum " << i;
+      ASSERT_NEAR(Length(knee - lowerTop), 0.0f, 0.08f) << "pendulum " << i;
+    }
+  }
 }
 
 // A bar hanging from a fixed one under gravity and a shove, measured against its joint limit.

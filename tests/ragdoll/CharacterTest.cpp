@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "SandboxFixture.h"
+#include "engine/Rendering.h"
 
 namespace ragdolltest {
 namespace {
@@ -45,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, Walking,
                          ::testing::Values(Walk{Key::W, {0, 0, 1}}, Walk{Key::S, {0, 0, -1}}, Walk{Key::D, {1, 0, 0}},
                                            Walk{Key::A, {-1, 0, 0}}, Walk{Key::UpArrow, {0, 0, 1}},
                                            Walk{Key::RightArrow, {1, 0, 0}}));
+
+// With no camera named, directions follow the first enabled camera; when that one is switched
+// off, the next one takes over.
+TEST_F(SandboxFixture, WithoutANamedCameraWalkingFollowsTheEnabledOne) {
+  auto* input = Comp<ragdoll::UserControl>("Player");
+  backend->SetKey(Key::W, true);
+  Seconds(0.1);
+  EXPECT_GT(input->LastMove().z, 0.99f);  // the sandbox camera looks along +z
+  auto* side = eng->CreateObject("Side Camera");
+  side->GetTransform().localRotation = engine::AxisAngle({0, 1, 0}, 1.5707963f);  // along +x
+  side->AddComponent<engine::Camera>();
+  Seconds(0.1);
+  EXPECT_GT(input->LastMove().z, 0.99f);
+  Obj("Main Camera")->GetComponent<engine::Camera>()->SetEnabled(false);
+  Seconds(0.1);
+  EXPECT_GT(input->LastMove().x, 0.99f);
+}
 
 TEST_F(SandboxFixture, JumpLeavesTheGroundAndLandsAgain) {
   auto* player = Obj("Player");

@@ -1,8 +1,10 @@
 // Ragdolls in the sandbox: hit while alive, limp while dead, back on their feet after.
+#include <algorithm>
 #include <cmath>
 
 #include "SandboxFixture.h"
 #include "engine/Rendering.h"
+#include "ragdoll/HumanoidAnimation.h"
 
 namespace ragdolltest {
 namespace {
@@ -64,6 +66,22 @@ TEST_F(SandboxFixture, DeadRagdollFallsAndRecoversToThePoseWhenAlive) {
   EXPECT_FALSE(r->IsRecovering());
   EXPECT_LT(r->PoseError(), 0.03f);
   EXPECT_NEAR(HeadHeight(r), standing, 0.05f);
+}
+
+// The limbs follow the bones of the animator's controller as it is now: a new controller that
+// lists the bones in another order, with the left arm raised, is followed limb for limb.
+TEST_F(SandboxFixture, LimbsFollowTheBonesOfANewController) {
+  ragdoll::Ragdoll* r = President();
+  Seconds(0.5);
+  engine::AnimatorController raised = ragdoll::HumanoidController();
+  std::reverse(raised.bones.begin(), raised.bones.end());
+  engine::AnimationClip& idle = raised.states.front().clip;
+  idle.tracks.push_back({"UpperArmL", {{0, {0, 0, -80}, {}}}});
+  r->Object().GetComponent<engine::Animator>()->SetController(raised);
+  const float armBefore = r->LimbBody("UpperArmL")->Position().y;
+  Seconds(0.5);
+  EXPECT_LT(r->PoseError(), 0.03f);
+  EXPECT_GT(r->LimbBody("UpperArmL")->Position().y, armBefore + 0.1f);
 }
 
 TEST_F(SandboxFixture, HeadWearsItsOwnMaterialAndTheOtherLimbsTheBodys) {

@@ -90,6 +90,8 @@ BonePose Animator::Pose(std::string_view bone) const {
 }
 
 void Animator::Install(const AnimatorController& c) {
+  static std::uint64_t installs = 0;  // main thread only, like every engine call
+  bonesVersion_ = ++installs;
   states_.clear();
   for (const AnimatorState& s : c.states) {
     CompiledState cs{&s, {}};

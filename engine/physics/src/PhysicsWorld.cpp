@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -57,7 +59,37 @@ ShapeSpec SpecOf(const Collider& c, Vec3 scale) {
   return s;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
+// A plane whose box in the broadphase ends a little above its surface when it faces along a
+// world axis. Bullet bounds a plane by nothing, which makes it a pair of every moving body in the
+// world, each tested against it every step however high above it is. A body only gets a contact
+// point with the plane within its contact breaking threshold of it, and both boxes are widened
+// by Bullet's contact threshold; the box reaching `reach` (the largest breaking threshold of any
+// moving body) above the surface keeps every pair that could give a point.
+class BoundedPlane : public btStaticPlaneShape {
+ public:
+  explicit BoundedPlane(const btScalar* reach) : btStaticPlaneShape(btVector3(0, 1, 0), 0), reach_(reach) {}
+
+  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+    btStaticPlaneShape::getAabb(t, aabbMin, aabbMax);
+    const btVector3 n = t.getBasis() * getPlaneNormal();
+    for (int k = 0; k < 3; ++k) {
+      // Only exactly along an axis: the least tilt makes an infinite plane rise without bound.
+      if (n[k] == 0 || n[(k + 1) % 3] != 0 || n[(k + 2) % 3] != 0) continue;
+      const btScalar surface = (getPlaneConstant() + n.dot(t.getOrigin())) / n[k];
+      if (n[k] > 0)
+        aabbMax[k] = surface + *reach_;
+      else
+        aabbMin[k] = surface - *reach_;
+    }
+  }
+
+ private:
+  const btScalar* reach_;
+};
+
+// `planeReach` set: a plane on its own is a BoundedPlane over it (one in a compound keeps
+// Bullet's box, which the compound caches).
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s, const btScalar* planeReach = nullptr) {
   switch (s.kind) {
     case ColliderShape::Box:
       return std::make_unique<btBoxShape>(ToBt(s.dims * 0.5f));
@@ -71,6 +103,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
       return std::make_unique<btCapsuleShape>(r, cylinder);
     }
     case ColliderShape::Plane:
+      if (planeReach) return std::make_unique<BoundedPlane>(planeReach);
       return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
   }
   return nullptr;
@@ -87,10 +120,10 @@ struct BodyRecord {
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btRigidBody> body;
   Motion motion = Motion::Static;
-  std::size_t slot = 0;      // its place in the world's list of records
-  float innerRadius = 0;     // half the shape's smallest extent; 0: never swept
-  bool swept = false;        // swept collision is on for the coming step
-  Vec3 syncedPosition;  // the transform's pose as last written or followed
+  std::size_t slot = 0;   // its place in the world's list of records
+  float innerRadius = 0;  // half the shape's smallest extent; 0: never swept
+  bool swept = false;     // swept collision is on for the coming step
+  Vec3 syncedPosition;    // the transform's pose as last written or followed
   Quat syncedRotation;
   std::uint32_t group = 0;
 };
@@ -148,13 +181,122 @@ struct GroupFilter : btOverlapFilterCallback {
   }
 };
 
+// The island of a joint as Bullet's world sorts joints for the solver: its first body's, unless
+// that one is static.
+int IslandOf(const btTypedConstraint* c) {
+  const int a = c->getRigidBodyA().getIslandTag();
+  return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+}
+
+struct ByIsland {
+  bool operator()(const btTypedConstraint* a, const btTypedConstraint* b) const { return IslandOf(a) < IslandOf(b); }
+};
+
+// Hands the islands of a step to the solver, batched as Bullet's own island callback batches
+// them (islands are gathered until their joints and manifolds exceed the solver's minimum batch
+// size), so the solver sees the same groups in the same order. Bullet's finds an island's
+// joints by walking the sorted list from its start to its end, once per island, which with a
+// hundred ragdolls is a hundred walks over a thousand joints every step; the list is sorted by
+// island, so here a binary search finds the same run.
+class IslandSolver : public btSimulationIslandManager::IslandCallback {
+ public:
+  void Setup(btConstraintSolver* solver, btContactSolverInfo* info, btDispatcher* dispatcher, btIDebugDraw* debug,
+             btTypedConstraint** sorted, int count) {
+    solver_ = solver;
+    info_ = info;
+    dispatcher_ = dispatcher;
+    debug_ = debug;
+    sorted_ = sorted;
+    count_ = count;
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    constraints_.resize(0);
+  }
+
+  void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                     int islandId) override {
+    if (islandId < 0) {  // islands not split: everything in one group
+      solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, sorted_, count_, *info_, debug_, dispatcher_);
+      return;
+    }
+    btTypedConstraint** end = sorted_ + count_;
+    btTypedConstraint** first =
+        std::lower_bound(sorted_, end, islandId, [](const btTypedConstraint* c, int id) { return IslandOf(c) < id; });
+    btTypedConstraint** last =
+        std::upper_bound(first, end, islandId, [](int id, const btTypedConstraint* c) { return id < IslandOf(c); });
+    const int joints = static_cast<int>(last - first);
+    if (info_->m_minimumSolverBatchSize <= 1) {
+      solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, joints ? first : nullptr, joints, *info_, debug_,
+                          dispatcher_);
+      return;
+    }
+    for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+    for (btTypedConstraint** c = first; c != last; ++c) constraints_.push_back(*c);
+    if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) Flush();
+  }
+
+  // Solves what is gathered (the last batch of a step).
+  void Flush() {
+    solver_->solveGroup(bodies_.size() ? &bodies_[0] : nullptr, bodies_.size(),
+                        manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+                        constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), *info_, debug_,
+                        dispatcher_);
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    constraints_.resize(0);
+  }
+
+ private:
+  btConstraintSolver* solver_ = nullptr;
+  btContactSolverInfo* info_ = nullptr;
+  btDispatcher* dispatcher_ = nullptr;
+  btIDebugDraw* debug_ = nullptr;
+  btTypedConstraint** sorted_ = nullptr;
+  int count_ = 0;
+  btAlignedObjectArray<btCollisionObject*> bodies_;
+  btAlignedObjectArray<btPersistentManifold*> manifolds_;
+  btAlignedObjectArray<btTypedConstraint*> constraints_;
+};
+
 // Bullet's world, with removal of a moving body in constant time. Bullet finds the body in its
 // list of moving bodies by a linear search; here each moving body remembers its place (in the
 // body's third user index) and the removal swaps the same two entries Bullet's own would, so
 // the list's order, and with it every step's result, is unchanged.
+//
+// Two parts of the step are also done here with less work and the same result: handing the
+// islands to the solver (IslandSolver), and the predictive contacts, which Bullet looks for by
+// predicting the motion of every moving body only to drop those without swept collision.
 class World : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void solveConstraints(btContactSolverInfo& info) override {
+    const int n = m_constraints.size();
+    m_sortedConstraints.resize(n);
+    for (int i = 0; i < n; ++i) m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort(ByIsland{});
+    islands_.Setup(m_constraintSolver, &info, m_dispatcher1, m_debugDrawer, n ? &m_sortedConstraints[0] : nullptr, n);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &islands_);
+    islands_.Flush();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
+  }
+
+  // Only bodies with a swept-collision threshold can get a predictive contact; the others only
+  // have their hit fraction reset, as Bullet's walk over all of them would.
+  void createPredictiveContacts(btScalar dt) override {
+    releasePredictiveContacts();
+    swept_.resize(0);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getCcdSquareMotionThreshold() != 0)
+        swept_.push_back(body);
+      else
+        body->setHitFraction(1);
+    }
+    if (swept_.size() > 0) createPredictiveContactsInternal(&swept_[0], swept_.size(), dt);
+  }
 
   void addRigidBody(btRigidBody* body) override {
     const int before = m_nonStaticRigidBodies.size();
@@ -185,6 +327,9 @@ class World : public btDiscreteDynamicsWorld {
   void Remember(btRigidBody* body, int before) {
     body->setUserIndex3(m_nonStaticRigidBodies.size() > before ? before : -1);
   }
+
+  IslandSolver islands_;
+  btAlignedObjectArray<btRigidBody*> swept_;  // scratch of createPredictiveContacts
 };
 
 // Bullet's pair cache, which drops the pairs of a body that leaves the world by walking every
@@ -290,6 +435,9 @@ struct PhysicsWorld::Impl {
   World world{&dispatcher, &broadphase, &solver, &config};
   GroupFilter filter;
   btSphereShape placeholder{0.05f};  // the shape of a rigid body without colliders
+  // The largest contact breaking threshold of the moving bodies so far: how far above a plane's
+  // surface its broadphase box reaches (BoundedPlane). It only grows.
+  btScalar planeReach = 0;
 
   // Creation order. A removed record leaves a null slot until the list is next walked, so that
   // removing many bodies at once does not shift the list once per body.
@@ -302,7 +450,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, std::size_t> dirtySlot;
   std::vector<JointRecord> joints;
   std::unordered_map<const GameObject*, int> jointsOf;  // joints naming each object
-  std::vector<TouchPair> touching;  // sorted; as of the end of the last step
+  std::vector<TouchPair> touching;                      // sorted; as of the end of the last step
   // The contact events of the last step, collected once the step is over and then delivered;
   // kept between steps so that delivering allocates nothing in a steady scene.
   struct ContactEvent {
@@ -320,6 +468,11 @@ struct PhysicsWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
     world.setGravity(ToBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    // The solver's iterations stop early once no constraint row changed its velocity by more
+    // than about 3 mm/s (the threshold is on the square) in the last one: a standing or walking
+    // ragdoll, whose limbs are driven to poses its joints agree with, is solved in a few, while
+    // a falling one still gets all of them. Its joints hold as well as with every iteration run.
+    world.getSolverInfo().m_leastSquaresResidualThreshold = 1e-5f;
   }
 
   ~Impl() {
@@ -419,6 +572,8 @@ struct PhysicsWorld::Impl {
       }
     }
     r->motion = motion;
+    if (motion == Motion::Dynamic)
+      planeReach = std::max(planeReach, r->shape->getContactBreakingThreshold(gContactBreakingThreshold));
 
     int flags =
         body->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -474,7 +629,7 @@ struct PhysicsWorld::Impl {
     if (specs.empty()) {
       shape = &placeholder;
     } else if (centred) {
-      shapes.push_back(MakeShape(specs[0]));
+      shapes.push_back(MakeShape(specs[0], &planeReach));
       shape = shapes.back().get();
     } else {
       auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(specs.size()));

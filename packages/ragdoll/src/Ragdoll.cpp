@@ -149,6 +149,12 @@ void Ragdoll::Build() {
 }
 
 std::vector<Ragdoll::Target> Ragdoll::PoseTargets() const {
+  PoseScratch scratch;
+  ComputeTargets(scratch);
+  return std::move(scratch.targets);
+}
+
+const std::vector<Ragdoll::Target>& Ragdoll::ComputeTargets(PoseScratch& scratch) const {
   const engine::Transform& t = Object().GetTransform();
   Vec3 rootPosition = t.Position();
   Quat rootRotation = t.Rotation();
@@ -158,14 +164,25 @@ std::vector<Ragdoll::Target> Ragdoll::PoseTargets() const {
   engine::Animator* anim = PoseSource();
 
   std::size_t n = def_.bones.size();
-  std::vector<Quat> rotation(n);
-  std::vector<Vec3> pivot(n);
-  std::vector<Target> out(n);
+  std::vector<Quat>& rotation = scratch.rotation;
+  std::vector<Vec3>& pivot = scratch.pivot;
+  std::vector<Target>& out = scratch.targets;
+  rotation.resize(n);
+  pivot.resize(n);
+  out.resize(n);
+  // Which of the animator's bones each limb follows, looked up by name only when the animator
+  // or its controller changed.
+  if (anim && (anim != scratch.mapped || anim->BonesVersion() != scratch.mappedVersion)) {
+    scratch.animBones.resize(n);
+    for (std::size_t i = 0; i < n; ++i) scratch.animBones[i] = anim->BoneIndex(def_.bones[i].name);
+    scratch.mapped = anim;
+    scratch.mappedVersion = anim->BonesVersion();
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const BoneDef& b = def_.bones[i];
     engine::BonePose pose;
     if (anim) {
-      int k = anim->BoneIndex(b.name);
+      int k = scratch.animBones[i];
       if (k >= 0) pose = anim->Pose(k);
     }
     if (b.parent < 0) {
@@ -233,7 +250,7 @@ void Ragdoll::Apply(State s) {
 }
 
 void Ragdoll::Drive(float dt) {
-  std::vector<Target> targets = PoseTargets();
+  const std::vector<Target>& targets = ComputeTargets(scratch_);
   float blend = recovering_ ? Smoothstep(recoverElapsed_ / recoveryTime) : 1.0f;
   float pin = std::clamp(pinWeight, 0.0f, 1.0f);
   for (std::size_t i = 0; i < limbs_.size(); ++i) {

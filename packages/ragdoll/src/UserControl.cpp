@@ -39,8 +39,15 @@ void UserControl::Update() {
   Vec3 forward{0, 0, 1}, right{1, 0, 0};
   engine::GameObject* cam = cameraObject.Get();
   if (!cam) {
-    auto cams = e.FindComponents<engine::Camera>();
-    if (!cams.empty()) cam = &cams.front()->Object();
+    // Looking for the camera walks every component of the scene, ragdoll limbs included: the
+    // one found is kept for as long as it stays enabled.
+    engine::Camera* found = foundCamera_.Get();
+    if (!found || found->Destroyed() || !found->IsActiveAndEnabled()) {
+      auto cams = e.FindComponents<engine::Camera>();
+      found = cams.empty() ? nullptr : cams.front();
+      foundCamera_ = found;
+    }
+    if (found) cam = &found->Object();
   }
   if (cam) {
     Vec3 f = cam->GetTransform().Forward();

@@ -17,6 +17,7 @@
 // components when `forwardContacts` is set.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -103,6 +104,16 @@ class Ragdoll : public engine::Component {
     engine::Vec3 restPosition;  // body centre at rest, character space
     engine::Quat restRotation;  // body axes at rest: local y along the limb
   };
+  // What working out the targets needs, kept between steps so that driving allocates nothing.
+  struct PoseScratch {
+    std::vector<engine::Quat> rotation;  // per bone, character space
+    std::vector<engine::Vec3> pivot;     // per bone, character space
+    std::vector<Target> targets;
+    std::vector<int> animBones;                // the animator's bone index of each bone (-1: not animated)
+    const engine::Animator* mapped = nullptr;  // whose bones animBones holds
+    std::uint64_t mappedVersion = 0;           // and at which BonesVersion
+  };
+  const std::vector<Target>& ComputeTargets(PoseScratch& scratch) const;
   void Apply(State s);
   void Drive(float dt);
   engine::Animator* PoseSource() const;
@@ -115,6 +126,7 @@ class Ragdoll : public engine::Component {
   float recoverElapsed_ = 0;
   std::vector<Target> recoverFrom_;
   std::uint32_t group_ = 0;
+  PoseScratch scratch_;
 };
 
 // Sits on each limb: knows its ragdoll and passes contacts on to the ragdoll's object.

@@ -13,6 +13,7 @@
 namespace engine {
 template <class T>
 class ComponentFields;
+class Camera;
 }  // namespace engine
 
 namespace ragdoll {
@@ -25,7 +26,7 @@ class UserControl : public engine::Component {
   bool isMobile = false;                                // the joystick instead of the keys
   engine::ComponentRef<CharacterController> character;  // default: on this object
   engine::ComponentRef<OnScreenJoystick> joystick;      // read in mobile mode
-  engine::GameObjectRef cameraObject;                   // default: the first Camera
+  engine::GameObjectRef cameraObject;                   // default: the first Camera (kept while enabled)
   engine::Key jumpKey = engine::Key::Space;             // Key::None: no jumping from here
 
   // The world-space move last handed to the character (camera-relative, length at most 1).
@@ -36,6 +37,7 @@ class UserControl : public engine::Component {
  private:
   CharacterController* Character() const;
   engine::Vec3 move_;
+  engine::ComponentRef<engine::Camera> foundCamera_;  // the default camera, while cameraObject is unset
 };
 
 }  // namespace ragdoll

@@ -13,6 +13,7 @@
 // [SECTION] Index: clip data, controller data, the library, the component
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -152,6 +153,9 @@ class Animator : public Component {
 
   // [SECTION] Pose
   int BoneIndex(std::string_view bone) const;  // -1 when the controller has no such bone
+  // Changes whenever a controller is installed, and differs between animators once they have
+  // one: BoneIndex answers the same while it stays the same, so callers may keep its results.
+  std::uint64_t BonesVersion() const { return bonesVersion_; }
   BonePose Pose(std::string_view bone) const;  // rest pose for unknown bones
   // The current pose of bone `index` (from BoneIndex).
   const BonePose& Pose(int index) const { return pose_[static_cast<std::size_t>(index)]; }
@@ -184,6 +188,7 @@ class Animator : public Component {
 
   AnimatorController ctrl_;
   bool installed_ = false;
+  std::uint64_t bonesVersion_ = 0;
   std::vector<CompiledState> states_;
   int current_ = -1;
   float stateTime_ = 0;
