@@ -11,15 +11,14 @@
 #include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
 #include "autoplay/AutoPlayer.h"
+#include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "web/WebPage.h"
-#ifdef STRAYBULLET_HAS_DESKTOP
-#include "engine/desktop/DesktopBackend.h"
-#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "engine/desktop/DesktopBackend.h"
 #endif
 
 namespace {
@@ -136,22 +135,8 @@ int main(int argc, char** argv) {
       engine.App().systemLanguage = lang == engine::SystemLanguage::Unknown ? engine::SystemLanguage::English : lang;
     }
 
-    if (options.headless) {
-      engine::HeadlessDef def;
-      def.maxFrames = options.frames;
-      def.maxSeconds = options.seconds;
-      def.device = options.device;
-      auto headless = std::make_unique<engine::HeadlessBackend>(def);
-      if (!options.inputFile.empty()) headless->LoadScript(options.inputFile);
-      backend = std::move(headless);
-    } else {
-#ifdef STRAYBULLET_HAS_DESKTOP
-      backend = engine::CreateDesktopBackend(options);
-      engine.App().openUrlsForReal = true;
-#else
-      return Fail("this build has no desktop window; run with --headless");
-#endif
-    }
+    backend = engine::CreateBackend(options);
+    if (!options.headless) engine.App().openUrlsForReal = true;
     engine.SetBackend(backend.get());
     game::ConnectWebPage(engine);  // the hosting page's services, in the browser build
     // The local test ad network that stands in for the real service: ADNETWORK_TEST or --ads-test.

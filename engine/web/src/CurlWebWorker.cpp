@@ -1,19 +1,14 @@
-// The native web worker: one thread running every transfer through a libcurl multi handle.
+// The native web worker: one thread running every transfer through a libcurl multi handle, on
+// the library loaded when the first worker starts (CurlLibrary.h).
 #ifndef __EMSCRIPTEN__
-#include <curl/curl.h>
-
 #include <map>
 #include <mutex>
 
+#include "CurlLibrary.h"
 #include "WebWorker.h"
 
 namespace engine::detail {
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   std::shared_ptr<WebJob> job;
@@ -33,15 +28,15 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
   return n;
 }
 
-void Complete(Transfer& t, CURLcode code) {
+void Complete(const CurlLibrary& curl, Transfer& t, CURLcode code) {
   WebJob& job = *t.job;
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  curl.easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
     job.responseCode = status;
     std::string text = t.tooLarge         ? "download larger than the limit"
                        : t.errorBuffer[0] ? std::string(t.errorBuffer)
-                                          : std::string(curl_easy_strerror(code));
+                                          : std::string(curl.easyStrerror(code));
     return FinishJob(job, WebResult::ConnectionError, text);
   }
   CompleteJob(job, status);
@@ -49,22 +44,28 @@ void Complete(Transfer& t, CURLcode code) {
 
 }  // namespace
 
-WebWorker::WebWorker() {
-  GlobalInit();
-  multi_ = curl_multi_init();
+WebWorker::WebWorker() : curl_(LoadCurlLibrary(loadError_)) {
+  if (!curl_) return;  // every transfer fails with loadError_
+  multi_ = curl_->multiInit();
+  if (!multi_) {
+    curl_ = nullptr;
+    loadError_ = std::string(kCurlLibraryFile) + " could not start a transfer";
+    return;
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
 WebWorker::~WebWorker() {
   Stop();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multiCleanup(static_cast<CURLM*>(multi_));
 }
 
 void WebWorker::Wake() {
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void WebWorker::Submit(std::shared_ptr<WebJob> job) {
+  if (!curl_) return FinishJob(*job, WebResult::ConnectionError, loadError_);
   {
     std::lock_guard lock(mutex_);
     if (!stopping_) {
@@ -92,11 +93,12 @@ void WebWorker::Stop() {
 }
 
 void WebWorker::Run() {
+  const CurlLibrary& curl = *curl_;
   auto* multi = static_cast<CURLM*>(multi_);
   std::map<CURL*, std::unique_ptr<Transfer>> active;
   auto drop = [&](std::map<CURL*, std::unique_ptr<Transfer>>::iterator it, const char* why) {
-    curl_multi_remove_handle(multi, it->first);
-    curl_easy_cleanup(it->first);
+    curl.multiRemoveHandle(multi, it->first);
+    curl.easyCleanup(it->first);
     if (why) FinishJob(*it->second->job, WebResult::ConnectionError, why);
     return active.erase(it);
   };
@@ -115,21 +117,21 @@ void WebWorker::Run() {
       }
       auto t = std::make_unique<Transfer>();
       t->job = job;
-      t->easy = curl_easy_init();
+      t->easy = curl.easyInit();
       CURL* e = t->easy;
-      curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // a server never redirects to a local file
-      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-      curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a stalled server ends the transfer
-      curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-      curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-      curl_multi_add_handle(multi, e);
+      curl.easySetopt(e, CURLOPT_URL, job->url.c_str());
+      curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+      curl.easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // a server never redirects to a local file
+      curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+      curl.easySetopt(e, CURLOPT_MAXREDIRS, 5L);
+      curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+      curl.easySetopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+      curl.easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);  // a stalled server ends the transfer
+      curl.easySetopt(e, CURLOPT_LOW_SPEED_TIME, 60L);
+      curl.easySetopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+      curl.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+      curl.easySetopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+      curl.multiAddHandle(multi, e);
       active.emplace(e, std::move(t));
     }
     for (auto it = active.begin(); it != active.end();) {
@@ -141,17 +143,17 @@ void WebWorker::Run() {
     if (stopping) break;
 
     int running = 0;
-    curl_multi_perform(multi, &running);
+    curl.multiPerform(multi, &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* msg = curl.multiInfoRead(multi, &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = active.find(msg->easy_handle);
       if (it == active.end()) continue;
       CURLcode code = msg->data.result;
-      Complete(*it->second, code);
+      Complete(curl, *it->second, code);
       drop(it, nullptr);
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    curl.multiPoll(multi, nullptr, 0, 1000, nullptr);
   }
 }
 

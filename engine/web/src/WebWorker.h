@@ -22,6 +22,8 @@
 
 namespace engine::detail {
 
+struct CurlLibrary;
+
 // A download larger than this is cut off as a failed transfer: memory is not the server's to spend.
 constexpr std::size_t kMaxBodyBytes = 512u << 20;
 
@@ -77,6 +79,8 @@ class WebWorker {
   void Run();
   void Wake();
 
+  std::string loadError_;              // why libcurl is not there: the error of every transfer then
+  const CurlLibrary* curl_ = nullptr;  // none when libcurl could not be loaded (after loadError_)
   std::mutex mutex_;
   std::vector<std::shared_ptr<WebJob>> incoming_;
   bool stopping_ = false;

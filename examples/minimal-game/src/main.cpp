@@ -15,12 +15,9 @@
 #include "Master/Startup.h"
 #include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
+#include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Options.h"
-#include "engine/headless/HeadlessBackend.h"
-#ifdef MINIMAL_GAME_DESKTOP
-#include "engine/desktop/DesktopBackend.h"
-#endif
 
 namespace {
 
@@ -60,21 +57,9 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<engine::Backend> backend;  // outlives the engine, which detaches from it
     engine::Engine engine(config);
-    if (options.headless) {
-      engine::HeadlessDef def;
-      def.maxFrames = options.frames;
-      def.maxSeconds = options.seconds;
-      def.device = options.device;
-      auto headless = std::make_unique<engine::HeadlessBackend>(def);
-      if (!options.inputFile.empty()) headless->LoadScript(options.inputFile);
-      backend = std::move(headless);
-    } else {
-#ifdef MINIMAL_GAME_DESKTOP
-      backend = engine::CreateDesktopBackend(options);
-#else
-      return Fail("this build has no window (the package has no Desktop component); run with --headless");
-#endif
-    }
+    // Headless, or the window of the package's Desktop component when this game links it (a
+    // BackendError says so when it does not).
+    backend = engine::CreateBackend(options);
     engine.SetBackend(backend.get());
     engine.GetService<adnetwork::TestNetwork>().Configure(adnetwork::TestNetworkDef::FromEnvironment(&options));
     engine.LoadSceneNow(config.startScene);

@@ -473,4 +473,6 @@ std::unique_ptr<Backend> CreateDesktopBackend(const Options& options) {
   return std::make_unique<DesktopBackend>(WindowDefFromOptions(options));
 }
 
+DesktopBackendFactory EngineDesktopBackendFactory() { return &CreateDesktopBackend; }
+
 }  // namespace engine

@@ -41,11 +41,24 @@ bool NoSoundAnywhere() {
 
 }  // namespace
 
+// The game's clips are all written at 22050 Hz (scripts/make-sounds). Mixed at their own rate, a
+// clip is only widened to stereo when it loads; mixed at SDL_mixer's default 44.1 kHz each one
+// went through SDL's resampler first, some twenty milliseconds for the music loop alone on the
+// first scene. The device's own rate, when it differs, is SDL's to convert to as it plays.
+constexpr int kMixRate = 22050;
+// Samples per mixing buffer: 23 ms at kMixRate. Closing the device waits for the mixing thread,
+// which the dummy driver puts to sleep for up to two buffers at a time; with no one listening
+// (tests, the offscreen driver) a shorter buffer makes that wait short too.
+constexpr int kBufferSamples = 512;
+constexpr int kDummyBufferSamples = 128;
+
 bool SdlAudio::OpenDevice() {
   auto tryOpen = [this]() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+    const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);  // the hint, else SDL_AUDIODRIVER
+    const int samples = asked && std::string(asked) == "dummy" ? kDummyBufferSamples : kBufferSamples;
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, samples) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     return false;

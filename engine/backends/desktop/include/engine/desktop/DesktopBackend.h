@@ -5,7 +5,7 @@
 // [SECTION] Errors      DesktopError: no display, no usable GL, a shader that does not build
 // [SECTION] Definition  WindowDef: size, device, pacing, frame budget, screenshot
 // [SECTION] Backend     DesktopBackend: the Backend the game runs on, plus what tests inspect
-// [SECTION] Factory     CreateDesktopBackend(Options)
+// [SECTION] Factory     CreateDesktopBackend(Options), and its entry point for the engine
 #pragma once
 
 #include <cstdint>
@@ -143,7 +143,14 @@ class DesktopBackend : public Backend {
 
 // [SECTION] Factory
 
-// What the game's main calls when not headless. Throws DesktopError (see above).
+// The window the command line asks for. Throws DesktopError (see above). Games do not call it
+// themselves: engine::CreateBackend (engine/BackendFactory.h) does when not headless.
 std::unique_ptr<Backend> CreateDesktopBackend(const Options& options);
+
+// CreateDesktopBackend's type.
+using DesktopBackendFactory = std::unique_ptr<Backend> (*)(const Options& options);
+// CreateDesktopBackend under a C name, the one symbol engine::CreateBackend looks for: in the
+// desktop backend module it loads (dlsym), or in the program when it links this library.
+extern "C" DesktopBackendFactory EngineDesktopBackendFactory();
 
 }  // namespace engine
