@@ -1,0 +1,30 @@
+# Targets list their sources by name, so a new file that nobody adds to a list is silently not
+# built (a test file that never runs, a source whose fix never ships). Run as a test:
+#   cmake -DROOT=<source tree> -P cmake/CheckListedSources.cmake
+# fails naming every .cpp under the project's folders that no CMake file of the tree mentions.
+cmake_policy(SET CMP0009 NEW)  # links (the SDK's public view in a build tree) are not followed
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckListedSources: pass -DROOT=<the source tree>")
+endif()
+file(GLOB_RECURSE cmake_files ${ROOT}/CMakeLists.txt ${ROOT}/cmake/*.cmake)
+list(FILTER cmake_files EXCLUDE REGEX "^${ROOT}/(build|examples)/")
+set(listed "")
+foreach(f ${cmake_files})
+  file(READ ${f} text)
+  string(APPEND listed "${text}\n")
+endforeach()
+set(unlisted "")
+foreach(folder engine packages sdk game tests bench fuzz)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME)
+    string(FIND "${listed}" "${name}" at)
+    if(at EQUAL -1)
+      list(APPEND unlisted ${source})
+    endif()
+  endforeach()
+endforeach()
+if(unlisted)
+  list(JOIN unlisted "\n  " shown)
+  message(FATAL_ERROR "these sources are in no CMake file's list (add each to its target's sources):\n  ${shown}")
+endif()
