@@ -14,6 +14,7 @@
 #include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "generated/SceneNames.h"
 #include "web/WebPage.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   config.assetsPath = options.assetsDir.empty() ? STRAYBULLET_ASSETS_DIR : options.assetsDir;
   config.dataPath = options.dataDir.empty() ? engine::DefaultDataDir("straybullet") : options.dataDir;
   config.editor = options.editor;
-  config.startScene = options.scene.empty() ? "Startup" : options.scene;
+  config.startScene = options.scene.empty() ? game::names::kStartupScene : options.scene;
   // Nobody reads the screen of a headless run: an error the game cannot get past ends it (exit 2).
   config.quitOnError = options.headless;
   std::optional<game::AutoplaySetup> autoplay;
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
       // shows it over the start-up scene, which stays where it is.
       engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
       if (engine.QuitRequested()) return engine.ExitCode();
-      if (engine.ActiveSceneName() != "Startup") engine.LoadSceneNow("Startup");
+      if (engine.ActiveSceneName() != game::names::kStartupScene) engine.LoadSceneNow(game::names::kStartupScene);
     }
 #ifdef __EMSCRIPTEN__
     // The browser paces the frames from here on; nothing in a frame waits. The call does not
