@@ -2,6 +2,10 @@
 // at the desktop window size and at the full 1080 x 1920 phone screen, per shadow quality: the
 // "off" rows are the baseline the shadow modes are compared with.
 //
+// Every measured frame is finished (glFinish): under the offscreen driver a swap presents
+// nothing and waits for nothing, so without it a frame that never leaves the window's target
+// costs only its recording, and the drawing piles up until something reads the target back.
+//
 //   bench/desktop_bench                        # offscreen EGL, no X server needed
 //   SDL_VIDEODRIVER=x11 xvfb-run -s "-screen 0 1920x2000x24" bench/desktop_bench
 #include <benchmark/benchmark.h>
@@ -9,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Gl.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/desktop/DesktopBackend.h"
@@ -59,6 +64,7 @@ void DemoFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (moving) pill.localRotation = AxisAngle({0, 1, 0}, angle += 0.02f);
     run.engine->RunFrame();
+    glFinish();
   }
   // Real time: most of the work runs on the GL driver's threads, not this one.
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -7,7 +7,8 @@
 //
 // STRAYBULLET_BENCH_ASSETS points it at another asset folder (a copy of the levels as they were,
 // to compare renderers on the same scene); STRAYBULLET_BENCH_SHOT=file.png writes the frame
-// after the last measured one, to see what was measured.
+// after the last measured one, to see what was measured. Each frame is finished, as in
+// DesktopBench.cpp.
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,7 +18,9 @@
 #include <memory>
 
 #include "GameRegistration.h"
+#include "Gl.h"
 #include "Master/Startup.h"
+#include "Renderer.h"
 #include "_Scripts/Quest.h"
 #include "_Scripts/ShooterControll.h"
 #include "engine/Engine.h"
@@ -74,12 +77,19 @@ void LevelInPlay(benchmark::State& state) {
   run.engine->Find("Game")->GetComponent<game::Quest>()->QuestStart();
   for (int i = 0; i < 10; ++i) run.engine->RunFrame();  // fonts baked, shaders warm
   double cpuBefore = ProcessCpuSeconds();
-  for (auto _ : state) run.engine->RunFrame();
+  int shadowMaps = 0;
+  for (auto _ : state) {
+    run.engine->RunFrame();
+    glFinish();
+    shadowMaps += run.backend->RenderStats().shadowMapDrawn ? 1 : 0;
+  }
   double cpu = ProcessCpuSeconds() - cpuBefore;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   // The software renderer draws on threads of its own: the CPU time of all threads per frame
   // says what a frame costs even when other work on the machine slows the frames down.
   state.counters["cpu_ms_per_frame"] = cpu * 1000 / static_cast<double>(state.iterations());
+  // How often the shadow map had to be drawn again: the ragdoll and the shot keep moving.
+  state.counters["shadow_maps_per_frame"] = shadowMaps / static_cast<double>(state.iterations());
   state.counters["meshes"] = static_cast<double>(run.engine->FindComponents<MeshRenderer>().size());
   state.SetLabel(std::string("1280x720 ") + (run.backend->UsesGles() ? "GLES3" : "GL3.3"));
   if (const char* shot = std::getenv("STRAYBULLET_BENCH_SHOT"); shot && *shot) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DesktopFixture.h"
+#include "Renderer.h"
 #include "engine/Gui.h"
 
 using namespace engine;
@@ -101,6 +102,66 @@ TEST(ShadowQuality, ShadowFollowsAMovedCaster) {
   Vec2 oldAt = run.Project(before), newAt = run.Project(before + Vec3{3, 0, 0});
   EXPECT_NEAR(Luma(At(img, oldAt)), Luma(At(img, litAt)), 0.08f) << "the old shadow is gone";
   EXPECT_LT(Luma(At(img, newAt)), 0.6f * Luma(At(img, litAt))) << "the shadow moved with the box";
+}
+
+// The shadow map is drawn again only for a change a player could see: the demo's map has about
+// 1.2 cm texels, so a millimetre or a hundredth of a degree keeps it, a few centimetres or
+// degrees do not.
+TEST(ShadowQuality, MapIsDrawnAgainOnlyWhenCastersOrTheLightMoveVisibly) {
+  DesktopRun run;
+  run.Frames(2);
+  auto transform = [&](const char* name) -> Transform& { return run.engine->Find(name)->GetTransform(); };
+  auto turn = [&](const char* name, Vec3 axis, float degrees) {
+    Transform& t = transform(name);
+    t.localRotation = AxisAngle(axis, degrees * 3.14159265f / 180) * t.localRotation;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"crate 1 mm along x", [&] { transform("Crate").localPosition.x += 0.001f; }, false},
+      {"crate 5 cm along x", [&] { transform("Crate").localPosition.x += 0.05f; }, true},
+      {"pill turned 0.02 degrees",
+       [&] {
+         turn("Pill", {0, 1, 0}, 0.02f);
+       },
+       false},
+      {"pill turned 3 degrees",
+       [&] {
+         turn("Pill", {0, 1, 0}, 3);
+       },
+       true},
+      {"ball 1 mm larger", [&] { transform("Ball").localScale.y += 0.001f; }, false},
+      {"ball 10 cm larger", [&] { transform("Ball").localScale.y += 0.1f; }, true},
+      {"sun turned 0.005 degrees",
+       [&] {
+         turn("Sun", {0, 1, 0}, 0.005f);
+       },
+       false},
+      {"sun turned 1 degree",
+       [&] {
+         turn("Sun", {0, 1, 0}, 1);
+       },
+       true},
+      {"post stops casting", [&] { run.engine->Find("Post")->GetComponent<MeshRenderer>()->castShadows = false; },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    run.Frames(1);
+    EXPECT_EQ(run.backend->RenderStats().shadowMapDrawn, c.drawn);
+  }
+  // Moves too small to redraw for add up against the map as drawn, not the frame before.
+  bool drawn = false;
+  for (int frame = 0; frame < 20 && !drawn; ++frame) {
+    transform("Crate").localPosition.z += 0.001f;
+    run.Frames(1);
+    drawn = run.backend->RenderStats().shadowMapDrawn;
+  }
+  EXPECT_TRUE(drawn) << "a crate creeping 2 cm in millimetres";
 }
 
 // Draws whatever a test asks for during the GUI pass.

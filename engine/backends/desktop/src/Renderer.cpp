@@ -144,8 +144,34 @@ void Renderer::DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward) {
   glEnable(GL_CULL_FACE);
 }
 
-void Renderer::DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj) {
-  map.key = std::move(key);
+bool Renderer::SameShadow(const ShadowView& drawn, const ShadowView& now) {
+  if (drawn.casters.size() != now.casters.size()) return false;
+  const float slack = kShadowSlackTexels * 2 * now.radius / kShadowMapSize;
+  auto apart = [](Vec3 a, Vec3 b, float d) {
+    return std::fabs(a.x - b.x) > d || std::fabs(a.y - b.y) > d || std::fabs(a.z - b.z) > d;
+  };
+  // The light sits two radii back: a turn of its direction moves the far side's shadows by
+  // about four radii times the turn.
+  if (apart(drawn.lightDir, now.lightDir, slack / (4 * now.radius)) || apart(drawn.center, now.center, slack) ||
+      std::fabs(drawn.radius - now.radius) > slack)
+    return false;
+  for (std::size_t i = 0; i < now.casters.size(); ++i) {
+    const ShadowCaster &a = drawn.casters[i], &b = now.casters[i];
+    if (a.primitive != b.primitive || apart(a.position, b.position, slack) || apart(a.scale, b.scale, slack))
+      return false;
+    // A small turn by angle t moves a unit quaternion's parts by up to about t / 2, and the
+    // caster's surface by up to reach * t.
+    const float turn = slack / (2 * std::max(b.reach, 0.01f));
+    const Quat &p = a.rotation, &q = b.rotation;
+    if (std::fabs(p.x - q.x) > turn || std::fabs(p.y - q.y) > turn || std::fabs(p.z - q.z) > turn ||
+        std::fabs(p.w - q.w) > turn)
+      return false;
+  }
+  return true;
+}
+
+void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4& lightViewProj) {
+  map.view = view;
   map.lightViewProj = lightViewProj;
   map.drawn = true;
   stats_.shadowMapDrawn = true;
@@ -161,11 +187,9 @@ void Renderer::DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> 
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);
-  for (MeshRenderer* r : engine.FindComponents<MeshRenderer>()) {
-    if (!r->castShadows || r->primitive == Primitive::Plane) continue;
-    const Transform& t = r->GetTransform();
-    glUniformMatrix4fv(model, 1, GL_FALSE, Trs(t.Position(), t.Rotation(), t.localScale).Data());
-    const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
+  for (const ShadowCaster& c : view.casters) {
+    glUniformMatrix4fv(model, 1, GL_FALSE, Trs(c.position, c.rotation, c.scale).Data());
+    const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(c.primitive))];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadowCasters;
@@ -251,22 +275,20 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   if (shadows != ShadowQuality::Disable) {
     // Fit an orthographic light frustum around every shadow caster.
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    int casters = 0;
-    std::vector<float> key{lightDir.x, lightDir.y, lightDir.z};
+    ShadowView& view = shadowView_;
+    view.casters.clear();
     for (MeshRenderer* r : renderers) {
       if (!r->castShadows || r->primitive == Primitive::Plane) continue;
       const Transform& t = r->GetTransform();
       Vec3 p = t.Position();
       Vec3 s = t.localScale;
-      Quat q = t.Rotation();
-      key.insert(key.end(), {static_cast<float>(r->primitive), p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z});
       float reach =
           std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * (r->primitive == Primitive::Box ? 0.87f : 1.0f);
+      view.casters.push_back({r->primitive, p, s, t.Rotation(), reach});
       lo = {std::min(lo.x, p.x - reach), std::min(lo.y, p.y - reach), std::min(lo.z, p.z - reach)};
       hi = {std::max(hi.x, p.x + reach), std::max(hi.y, p.y + reach), std::max(hi.z, p.z + reach)};
-      ++casters;
     }
-    if (casters == 0) {
+    if (view.casters.empty()) {
       shadows = ShadowQuality::Disable;
     } else {
       Vec3 center = (lo + hi) * 0.5f;
@@ -275,17 +297,20 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         center = eye + ct.Forward() * 20.0f;
         radius = 40;
       }
+      view.lightDir = lightDir;
+      view.center = center;
+      view.radius = radius;
       Mat4 lightView = ViewLookingAlong(center - lightDir * (radius * 2), lightDir);
       lightViewProj = Ortho(-radius, radius, -radius, radius, 0.01f, radius * 4) * lightView;
       SetShadowFilter(shadows);
-      // A map is drawn only when the light or a caster changed (see shadowMaps_).
+      // A map is drawn only when the light or a caster moved visibly (see shadowMaps_).
       ShadowMap& current = shadowMaps_[static_cast<std::size_t>(currentMap_)];
       sampledMap = current.texture;
       if (!current.drawn) {
-        DrawShadowMap(engine, current, std::move(key), lightViewProj);  // the first: drawn and used at once
-      } else if (key != current.key) {
+        DrawShadowMap(current, view, lightViewProj);  // the first: drawn and used at once
+      } else if (!SameShadow(current.view, view)) {
         currentMap_ = 1 - currentMap_;
-        DrawShadowMap(engine, shadowMaps_[static_cast<std::size_t>(currentMap_)], std::move(key), lightViewProj);
+        DrawShadowMap(shadowMaps_[static_cast<std::size_t>(currentMap_)], view, lightViewProj);
       }
       lightViewProj = current.lightViewProj;
     }

@@ -13,6 +13,8 @@
 #include "Meshes.h"
 #include "Shaders.h"
 #include "engine/Application.h"
+#include "engine/Math.h"
+#include "engine/Rendering.h"
 
 namespace engine {
 class Camera;
@@ -61,14 +63,26 @@ class Renderer {
     GLuint id = 0;
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
   };
+  // What a shadow map shows: the light's frustum and each caster's pose, in drawing order.
+  struct ShadowCaster {
+    Primitive primitive = Primitive::Box;
+    Vec3 position, scale;
+    Quat rotation;
+    float reach = 0;  // how far its surface lies from its centre at most
+  };
+  struct ShadowView {
+    Vec3 lightDir, center;
+    float radius = 0;
+    std::vector<ShadowCaster> casters;
+  };
   struct ShadowMap {
     GLuint texture = 0, fbo = 0;
-    std::vector<float> key;  // light and casters it was drawn for
+    ShadowView view;  // what it was drawn for
     Mat4 lightViewProj;
     bool drawn = false;
   };
   void DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward);
-  void DrawShadowMap(Engine& engine, ShadowMap& map, std::vector<float> key, const Mat4& lightViewProj);
+  void DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4& lightViewProj);
   void DrawEffects(const std::vector<EffectVertex>& vertices, bool additive);
   void DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, int height);
   void SetShadowFilter(ShadowQuality quality);
@@ -85,10 +99,16 @@ class Renderer {
   FrameStats stats_;
   EffectBatches effects_;
   float cueStrength_ = 0;
+  // A map is kept while nothing in it moved by more than this many of its texels: the filter
+  // blurs over three, so a shadow that slipped half of one does not show.
+  static constexpr float kShadowSlackTexels = 0.5f;
+  static bool SameShadow(const ShadowView& drawn, const ShadowView& now);
+
   // Two maps: while casters move, a frame samples the map the previous frame drew and draws the
   // other, so no pass waits for the one before it (a software renderer would stall on that).
-  // Moving shadows lag one frame; still ones are exact.
+  // Moving shadows lag one frame; still ones are exact, nearly still ones within the slack.
   std::array<ShadowMap, 2> shadowMaps_{};
+  ShadowView shadowView_;  // this frame's, kept for its storage
   int currentMap_ = 0;
 };
 

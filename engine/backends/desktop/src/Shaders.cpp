@@ -82,20 +82,17 @@ float Lit(float slope) {
   float bias = 0.0015 + 0.004 * (1.0 - slope);
   float depth = p.z - bias;
   if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-  // The four corner taps first: where they agree the pixel is wholly lit or wholly in shadow
-  // and the other five add nothing. Only penumbrae pay for the full 3 x 3.
+  // The 3 x 3 filtered taps one texel apart weigh the 4 x 4 texels around the point by
+  // (1 - f, 1, 1, f) along each axis; two filtered taps per axis give exactly those weights, so
+  // four taps do the work of nine.
   vec2 t = uShadowTexel;
-  float corners = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), depth)) +
-                  texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), depth));
-  if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-  float edges = texture(uShadowMap, vec3(p.xy, depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(-t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(t.x, 0.0), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, -t.y), depth)) +
-                texture(uShadowMap, vec3(p.xy + vec2(0.0, t.y), depth));
-  return (corners + edges) / 9.0;
+  vec2 s = p.xy / t - 0.5;
+  vec2 i = floor(s), f = s - i;
+  vec2 wa = 2.0 - f, wb = 1.0 + f;
+  vec2 a = (i - 0.5 + 1.0 / wa) * t, b = (i + 1.5 + f / wb) * t;
+  return (wa.x * wa.y * texture(uShadowMap, vec3(a, depth)) + wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, depth)) +
+          wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, depth)) + wb.x * wb.y * texture(uShadowMap, vec3(b, depth))) /
+         9.0;
 }
 
 #ifdef PATTERN
