@@ -1,6 +1,7 @@
 // straybullet: the game in a desktop window, or headless for tests and CI; in the browser build
 // the same game on the page's canvas, its frames driven by the browser.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -162,6 +163,15 @@ int main(int argc, char** argv) {
 #else
     int code = engine.Run();
     engine.SetBackend(nullptr);
+    running.engine.reset();  // the store is written and closed, the sounds stopped
+    // Nothing is left that the system would not take back at once: destroying the window took
+    // Mesa some 20 ms (joining its rasteriser threads, freeing the context) and the exit after
+    // it more (static destructors, unloading the window module), for nobody to see.
+    // The sanitizer build goes the long way, so its leak check sees the whole teardown.
+#ifndef __SANITIZE_ADDRESS__
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
     return code;
 #endif
   } catch (const engine::DataError& e) {

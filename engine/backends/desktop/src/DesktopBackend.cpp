@@ -77,6 +77,7 @@ struct DesktopBackend::Impl {
   std::string assetsPath;
   std::vector<std::string> preload;
   bool fontsBuilt = false;
+  bool guiStarted = false;    // a frame has had GUI to paint; ImGui sees events only from then on
   double fixedFrameTime = 0;  // 0: frames take the real time that passed
   bool drawing = true;
 
@@ -199,6 +200,33 @@ struct DesktopBackend::Impl {
   void FollowCanvas(Engine&) {}
 #endif
 
+  void PaintGui(Engine& e, const std::vector<GuiDrawCall>& calls) {
+    float scale = GuiScale(e);
+    bool rebuild = !fontsBuilt;
+    for (const std::string& t : std::exchange(preload, {})) rebuild |= fonts->AddGlyphs(t);
+    rebuild |= painter->Prepare(calls, scale);
+    if (rebuild) {
+      // Between ImGui frames is the only time the atlas may change.
+      fonts->Rebuild();
+      gl.destroyFonts();
+      gl.createFonts();
+      fontsBuilt = true;
+    }
+
+    SDL_Point d = window->DrawableSize();
+    gl.newFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // The painter works in drawable pixels already (phone scaling and high DPI included).
+    io.DisplaySize = ImVec2(static_cast<float>(d.x), static_cast<float>(d.y));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    ImGui::NewFrame();
+    painter->Paint(*ImGui::GetBackgroundDrawList(), calls, scale);
+    ImGui::Render();
+    glViewport(0, 0, d.x, d.y);
+    gl.render(ImGui::GetDrawData());
+  }
+
   bool LastFrame(const Engine& e) const {
     return closeRequested || e.QuitRequested() || (def.frames && frames + 1 >= *def.frames) ||
            (def.seconds && elapsed >= *def.seconds);
@@ -300,7 +328,7 @@ double DesktopBackend::BeginFrame(Engine& engine) {
   m.FollowCanvas(engine);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (m.guiStarted) ImGui_ImplSDL2_ProcessEvent(&e);  // else they would queue up unread
     if (e.type == SDL_QUIT) m.closeRequested = true;
     if (e.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e.window.windowID) == m.window->Handle()) {
       switch (e.window.event) {
@@ -373,30 +401,11 @@ void DesktopBackend::EndFrame(Engine& engine) {
   }
   ImGui::SetCurrentContext(m.imgui);
   const auto& calls = engine.Gui().DrawCalls();
-  float scale = m.GuiScale(engine);
-  bool rebuild = !m.fontsBuilt;
-  for (const std::string& t : std::exchange(m.preload, {})) rebuild |= m.fonts->AddGlyphs(t);
-  rebuild |= m.painter->Prepare(calls, scale);
-  if (rebuild) {
-    // Between ImGui frames is the only time the atlas may change.
-    m.fonts->Rebuild();
-    m.gl.destroyFonts();
-    m.gl.createFonts();
-    m.fontsBuilt = true;
-  }
-
-  SDL_Point d = m.window->DrawableSize();
-  m.gl.newFrame();
-  ImGui_ImplSDL2_NewFrame();
-  ImGuiIO& io = ImGui::GetIO();
-  // The painter works in drawable pixels already (phone scaling and high DPI included).
-  io.DisplaySize = ImVec2(static_cast<float>(d.x), static_cast<float>(d.y));
-  io.DisplayFramebufferScale = ImVec2(1, 1);
-  ImGui::NewFrame();
-  m.painter->Paint(*ImGui::GetBackgroundDrawList(), calls, scale);
-  ImGui::Render();
-  glViewport(0, 0, d.x, d.y);
-  m.gl.render(ImGui::GetDrawData());
+  // Until a frame has GUI to paint (the start-up scene has none) there is no ImGui frame: the
+  // first one compiles ImGui's program and bakes the font atlas, which a frame without text
+  // would wait for in vain.
+  m.guiStarted |= !calls.empty();
+  if (m.guiStarted) m.PaintGui(engine, calls);
 
   bool last = m.LastFrame(engine);
   if (m.captureNext || (last && !m.def.screenshot.empty())) {

@@ -26,15 +26,14 @@ void SetLinear(GLint location, Color srgb, float scale = 1) {
 
 }  // namespace
 
-Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures) {
+Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures), dialect_(dialect) {
   for (std::size_t p = 0; p < kPatterns; ++p)
     for (int flash = 0; flash < 2; ++flash)
-      lit_[p][static_cast<std::size_t>(flash)].id =
-          BuildProgram(LitShader(static_cast<Pattern>(p), flash != 0), dialect);
-  depth_.id = BuildProgram(kDepthShader, dialect);
-  effect_.id = BuildProgram(kEffectShader, dialect);
-  sky_.id = BuildProgram(kSkyShader, dialect);
-  cue_.id = BuildProgram(kCueShader, dialect);
+      lit_[p][static_cast<std::size_t>(flash)].source = &LitShader(static_cast<Pattern>(p), flash != 0);
+  depth_.source = &kDepthShader;
+  effect_.source = &kEffectShader;
+  sky_.source = &kSkyShader;
+  cue_.source = &kCueShader;
 
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Plane}) {
     MeshData data = BuildPrimitive(p);
@@ -107,8 +106,13 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &map.texture);
   }
   for (auto& builds : lit_)
-    for (Program& p : builds) glDeleteProgram(p.id);
+    for (Program& p : builds) glDeleteProgram(p.id);  // 0, never built, is ignored
   for (Program* p : {&depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
+}
+
+const Renderer::Program& Renderer::Ready(Program& program) {
+  if (!program.id) program.id = BuildProgram(*program.source, dialect_);
+  return program;
 }
 
 void Renderer::SetShadowFilter(ShadowQuality quality) {
@@ -131,7 +135,7 @@ void Renderer::DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // one screen-covering triangle, whichever way it winds
   glDepthMask(GL_FALSE);
-  glUseProgram(sky_.id);
+  glUseProgram(Ready(sky_).id);
   const Color &top = cam.clearColor, &horizon = cam.horizonColor;
   glUniform4f(sky_.Uniform("uTop"), top.r, top.g, top.b, top.a);
   glUniform4f(sky_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b, horizon.a);
@@ -179,7 +183,7 @@ void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4&
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
-  glUseProgram(depth_.id);
+  glUseProgram(Ready(depth_).id);
   glUniformMatrix4fv(depth_.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
   GLint model = depth_.Uniform("uModel");
   // Back faces into the map: the lit side of a caster never shadows itself. The light's view
@@ -225,7 +229,7 @@ void Renderer::DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, i
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(cue_.id);
+  glUseProgram(Ready(cue_).id);
   glUniform4f(cue_.Uniform("uTint"), c.r, c.g, c.b, c.a * cueStrength_);
   glUniform1f(cue_.Uniform("uAspect"), static_cast<float>(width) / static_cast<float>(height));
   glBindVertexArray(emptyVao_);
@@ -344,31 +348,36 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
-  // The frame's uniforms, the same for every build this frame uses.
+  // The frame's uniforms, the same for every build this frame uses; set on a build as it first
+  // draws (building it then if it never has).
   const std::size_t flashBuild = flashLight ? 1 : 0;
-  for (auto& builds : lit_) {
-    const Program* lit = &builds[flashBuild];
-    glUseProgram(lit->id);
-    glUniformMatrix4fv(lit->Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-    glUniformMatrix4fv(lit->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
-    glUniform3f(lit->Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    SetLinear(lit->Uniform("uLightColor"), light.color, light.intensity);
-    SetLinear(lit->Uniform("uSkyAmbient"), light.skyColor, light.ambient);
-    SetLinear(lit->Uniform("uGroundAmbient"), light.groundColor, light.ambient);
-    glUniform3f(lit->Uniform("uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(lit->Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
-    SetLinear(lit->Uniform("uFogColor"), fogColor);
-    glUniform2f(lit->Uniform("uFog"), fogStart, fogInv);
+  std::array<bool, kPatterns> primed{};
+  auto prime = [&](std::size_t build) -> const Program& {
+    const Program& lit = Ready(lit_[build][flashBuild]);
+    glUseProgram(lit.id);
+    if (primed[build]) return lit;
+    primed[build] = true;
+    glUniformMatrix4fv(lit.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniformMatrix4fv(lit.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj.Data());
+    glUniform3f(lit.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    SetLinear(lit.Uniform("uLightColor"), light.color, light.intensity);
+    SetLinear(lit.Uniform("uSkyAmbient"), light.skyColor, light.ambient);
+    SetLinear(lit.Uniform("uGroundAmbient"), light.groundColor, light.ambient);
+    glUniform3f(lit.Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(lit.Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
+    SetLinear(lit.Uniform("uFogColor"), fogColor);
+    glUniform2f(lit.Uniform("uFog"), fogStart, fogInv);
     if (flashLight) {
       Vec3 p = flashLight->GetTransform().Position();
-      glUniform3f(lit->Uniform("uFlashPos"), p.x, p.y, p.z);
-      SetLinear(lit->Uniform("uFlashColor"), flashLight->color, flashPower);
-      glUniform1f(lit->Uniform("uFlashRange"), flashLight->lightRange);
+      glUniform3f(lit.Uniform("uFlashPos"), p.x, p.y, p.z);
+      SetLinear(lit.Uniform("uFlashColor"), flashLight->color, flashPower);
+      glUniform1f(lit.Uniform("uFlashRange"), flashLight->lightRange);
     }
-    glUniform2f(lit->Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
-    glUniform1i(lit->Uniform("uAlbedo"), 0);
-    glUniform1i(lit->Uniform("uShadowMap"), 1);
-  }
+    glUniform2f(lit.Uniform("uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glUniform1i(lit.Uniform("uAlbedo"), 0);
+    glUniform1i(lit.Uniform("uShadowMap"), 1);
+    return lit;
+  };
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sampledMap ? sampledMap : shadowMaps_[0].texture);
   glActiveTexture(GL_TEXTURE0);
@@ -394,13 +403,12 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     }
     for (std::size_t build = 0; build < kPatterns; ++build) {
       auto pattern = static_cast<Pattern>(build);
-      const Program& lit = lit_[build][flashBuild];
       std::optional<Slots> slots;  // looked up once the build has a mesh to draw
       for (MeshRenderer* r : renderers) {
         const Material& mat = r->material;
         if ((mat.color.a < 0.999f) != (pass == 1) || patternOf(*r) != pattern) continue;
         if (!slots) {
-          glUseProgram(lit.id);
+          const Program& lit = prime(build);
           slots = Slots{lit.Uniform("uModel"),       lit.Uniform("uNormalMatrix"), lit.Uniform("uColor"),
                         lit.Uniform("uUseTexture"),  lit.Uniform("uShadowMode"),   lit.Uniform("uEmissive"),
                         lit.Uniform("uScale"),       lit.Uniform("uPatternScale"), lit.Uniform("uPatternColor"),
@@ -454,15 +462,18 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   stats_.flashes = effects_.flashes;
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  glUseProgram(effect_.id);
-  glUniformMatrix4fv(effect_.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
-  glUniform3f(effect_.Uniform("uEye"), eye.x, eye.y, eye.z);
-  glUniform3f(effect_.Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
-  glUniform2f(effect_.Uniform("uFog"), fogStart, fogInv);
-  glUniform3f(effect_.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
-  glBindVertexArray(dynamicVao_);
-  DrawEffects(effects_.blended, false);
-  DrawEffects(effects_.glowing, true);
+  if (!effects_.blended.empty() || !effects_.glowing.empty()) {
+    const Program& effect = Ready(effect_);
+    glUseProgram(effect.id);
+    glUniformMatrix4fv(effect.Uniform("uViewProj"), 1, GL_FALSE, viewProj.Data());
+    glUniform3f(effect.Uniform("uEye"), eye.x, eye.y, eye.z);
+    glUniform3f(effect.Uniform("uViewForward"), camForward.x, camForward.y, camForward.z);
+    glUniform2f(effect.Uniform("uFog"), fogStart, fogInv);
+    glUniform3f(effect.Uniform("uFogColor"), fogColor.r, fogColor.g, fogColor.b);
+    glBindVertexArray(dynamicVao_);
+    DrawEffects(effects_.blended, false);
+    DrawEffects(effects_.glowing, true);
+  }
 
   DrawSlowMotionCue(engine, cam, width, height);
 

@@ -42,7 +42,8 @@ struct FrameStats {
 
 class Renderer {
  public:
-  // Builds every shader; throws DesktopError when one does not compile.
+  // Programs are built the first time a frame draws with one (see Ready); a program that does
+  // not compile throws DesktopError from that frame's Draw.
   Renderer(GlslDialect dialect, Textures& textures);
   ~Renderer();
   Renderer(const Renderer&) = delete;
@@ -60,9 +61,14 @@ class Renderer {
     GLsizei count = 0;
   };
   struct Program {
-    GLuint id = 0;
+    const ShaderSource* source = nullptr;
+    GLuint id = 0;  // 0 until built
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
   };
+  // The program, built now if no frame has drawn with it yet. Most frames use a few of the
+  // sixteen (the start-up scene none), and a software driver spends a millisecond or more
+  // compiling each: building them all up front cost the first frame some 20 ms.
+  const Program& Ready(Program& program);
   // What a shadow map shows: the light's frustum and each caster's pose, in drawing order.
   struct ShadowCaster {
     Primitive primitive = Primitive::Box;
@@ -88,6 +94,7 @@ class Renderer {
   void SetShadowFilter(ShadowQuality quality);
 
   Textures& textures_;
+  GlslDialect dialect_;
   // The lit program's builds (Shaders.h), by pattern and then without and with a flash's light.
   static constexpr std::size_t kPatterns = 6;
   std::array<std::array<Program, 2>, kPatterns> lit_{};
