@@ -3,6 +3,7 @@
 #include "_Scripts/LocalizationSetting.h"
 #include "autoplay/AutoPlayer.h"
 #include "demo/DemoLog.h"
+#include "engine/Registry.h"
 #include "engine/physics/Physics.h"
 #include "localization/Localization.h"
 #include "ragdoll/RagdollPackage.h"

@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "engine/HostPage.h"
+#include "engine/Registry.h"
 
 namespace {
 using namespace engine;

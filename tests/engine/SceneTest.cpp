@@ -2,6 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Ui.h"
 
 namespace {
@@ -19,6 +20,7 @@ class Probe : public Component {
   PrefabRef effect;
   std::vector<Key> keys;
   void Bump(int by) { count += by; }
+  void Reset() { count = 0; }
 };
 
 class SceneTest : public enginetest::EngineFixture {
@@ -229,6 +231,22 @@ class Marker : public Component {
  public:
   int level = 0;
 };
+
+TEST_F(SceneTest, ACallMadeInCodeHasNoArgumentValue) {
+  ComponentRegistry::Instance().Extend<Probe>("Probe").Method("Reset", &Probe::Reset);
+  Start();
+  GameObject* counter = engine->CreateObject("Counter");
+  auto& probe = counter->AddComponent<Probe>();
+  probe.count = 5;
+  auto& button = engine->CreateObject("Button")->AddComponent<UiButton>();
+  Binding call;  // made in code, not read from a scene: no argument value at all
+  call.target = counter;
+  call.component = "Probe";
+  call.method = "Reset";
+  button.onClick.push_back(call);
+  button.Click();
+  EXPECT_EQ(probe.count, 0);
+}
 
 TEST_F(SceneTest, AddTakesTheFieldsAndOperationsATypeDescribes) {
   ComponentRegistry::Instance().Add<Gauge>("Gauge").Add<Marker>("Marker");

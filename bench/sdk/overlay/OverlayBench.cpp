@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <engine/Engine.h>
 #include <engine/Log.h>
+#include <engine/Resources.h>
 #include <engine/headless/HeadlessBackend.h>
 
 #include <memory>

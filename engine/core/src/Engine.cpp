@@ -7,6 +7,7 @@
 #include "RetainedUi.h"
 #include "SceneLoader.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Scheduler.h"
 
 namespace engine {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
 
 namespace engine {
 

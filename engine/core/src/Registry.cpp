@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Rendering.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 
 namespace engine {
@@ -51,16 +52,116 @@ void Binding::Invoke() const {
   }
   const ComponentType* type = ComponentRegistry::Instance().Find(component);
   if (!type) return;  // checked when the scene loaded
+  static const Json kNone;
+  const Json& arg = argument ? *argument : kNone;
   for (auto& c : o->Components()) {
     if (c->Destroyed() || !type->isInstance(*c)) continue;
     auto m = type->methods.find(method);
-    if (m != type->methods.end()) o->GetEngine().Guarded(*c, method.c_str(), [&] { m->second(*c, argument); });
+    if (m != type->methods.end()) o->GetEngine().Guarded(*c, method.c_str(), [&] { m->second(*c, arg); });
     return;
   }
   Log::Warning("a button calls " + component + "." + method + " but '" + o->Name() + "' has no " + component);
 }
 
-// [SECTION] Field conversions
+// [SECTION] Argument and field conversions
+
+namespace detail {
+
+bool IsNull(const Json& v) { return v.is_null(); }
+
+template <class A>
+A PlainArgument(const std::string& operation, const Json& arg) {
+  if (arg.is_null()) throw DataError("operation '" + operation + "' needs an argument");
+  if constexpr (std::is_same_v<A, std::string>) {
+    if (arg.is_string()) return arg.get<std::string>();
+    throw DataError("operation '" + operation + "' takes a text, got " + arg.dump());
+  } else if constexpr (std::is_same_v<A, bool>) {
+    if (arg.is_boolean()) return arg.get<bool>();
+    if (arg == "true" || arg == "false") return arg == "true";
+    throw DataError("operation '" + operation + "' takes true or false, got " + arg.dump());
+  } else {
+    const Json number = arg.is_string() ? Json::parse(arg.get<std::string>(), nullptr, false) : arg;
+    if (std::optional<A> n = NumberAs<A>(number)) return *n;
+    throw DataError("operation '" + operation + "' takes a number in range, got " + arg.dump());
+  }
+}
+
+template <class T>
+void ReadPlainField(T& out, const Json& v, LoadContext& ctx, const std::string& field) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + v.dump());
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!v.is_string()) ctx.Fail(field, "expected a text, got " + v.dump());
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!v.is_number_integer()) ctx.Fail(field, "expected a whole number, got " + v.dump());
+  } else {
+    if (!v.is_number()) ctx.Fail(field, "expected a number, got " + v.dump());
+  }
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+    out = v.get<T>();
+  } else {
+    std::optional<T> n = NumberAs<T>(v);
+    if (!n) ctx.Fail(field, "number out of range: " + v.dump());
+    out = *n;
+  }
+}
+
+// Every type the two templates above take: texts, booleans and the arithmetic types whose range
+// std::in_range knows (the character types have none).
+template std::string PlainArgument<std::string>(const std::string&, const Json&);
+template bool PlainArgument<bool>(const std::string&, const Json&);
+template signed char PlainArgument<signed char>(const std::string&, const Json&);
+template unsigned char PlainArgument<unsigned char>(const std::string&, const Json&);
+template short PlainArgument<short>(const std::string&, const Json&);
+template unsigned short PlainArgument<unsigned short>(const std::string&, const Json&);
+template int PlainArgument<int>(const std::string&, const Json&);
+template unsigned int PlainArgument<unsigned int>(const std::string&, const Json&);
+template long PlainArgument<long>(const std::string&, const Json&);
+template unsigned long PlainArgument<unsigned long>(const std::string&, const Json&);
+template long long PlainArgument<long long>(const std::string&, const Json&);
+template unsigned long long PlainArgument<unsigned long long>(const std::string&, const Json&);
+template float PlainArgument<float>(const std::string&, const Json&);
+template double PlainArgument<double>(const std::string&, const Json&);
+template long double PlainArgument<long double>(const std::string&, const Json&);
+template void ReadPlainField<std::string>(std::string&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<bool>(bool&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<signed char>(signed char&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<unsigned char>(unsigned char&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<short>(short&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<unsigned short>(unsigned short&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<int>(int&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<unsigned int>(unsigned int&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<long>(long&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<unsigned long>(unsigned long&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<long long>(long long&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<unsigned long long>(unsigned long long&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<float>(float&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<double>(double&, const Json&, LoadContext&, const std::string&);
+template void ReadPlainField<long double>(long double&, const Json&, LoadContext&, const std::string&);
+
+GameObject* ReferencedObject(const Json& v, LoadContext& ctx, const std::string& field) {
+  if (v.is_null()) return nullptr;
+  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
+  return ctx.FindObject(v.get<std::string>(), field);
+}
+
+void FailNoComponent(const Json& v, LoadContext& ctx, const std::string& field) {
+  ctx.Fail(field, "object '" + v.get<std::string>() + "' has no component of the needed type");
+}
+
+std::size_t ListSize(const Json& v, LoadContext& ctx, const std::string& field) {
+  if (!v.is_array()) ctx.Fail(field, "expected a list, got " + v.dump());
+  return v.size();
+}
+
+const Json& ListItem(const Json& v, std::size_t i) { return v[i]; }
+
+const std::string& ValueName(const Json& v, LoadContext& ctx, const std::string& field) {
+  if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + v.dump());
+  return v.get_ref<const std::string&>();
+}
+
+}  // namespace detail
 
 namespace {
 std::vector<float> Floats(const Json& v, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
@@ -171,7 +272,7 @@ void FieldTraits<std::vector<Binding>>::Read(std::vector<Binding>& out, const Js
     binding.target = ctx.FindObject(b["target"].get<std::string>(), at + ".target");
     binding.component = b["component"].get<std::string>();
     binding.method = b["method"].get<std::string>();
-    binding.argument = b.value("argument", Json());
+    binding.argument = std::make_shared<const Json>(b.value("argument", Json()));
     const ComponentType* type = ComponentRegistry::Instance().Find(binding.component);
     if (!type) ctx.Fail(at + ".component", "unknown component type '" + binding.component + "'");
     if (!type->methods.contains(binding.method))

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
 
 namespace engine {
 

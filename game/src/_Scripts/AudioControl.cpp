@@ -1,6 +1,7 @@
 #include "_Scripts/AudioControl.h"
 
 #include "Master/TarsaSDK.h"
+#include "engine/Registry.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "_Scripts/PauseGame.h"
 #include "_Scripts/SceneObjects.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "generated/SceneNames.h"
 
 namespace game {

@@ -1,5 +1,7 @@
 #include "_Scripts/ControlSetup.h"
 
+#include "engine/Registry.h"
+
 namespace game {
 
 void ControlSetup::Describe(engine::ComponentFields<ControlSetup>& fields) {

@@ -2,6 +2,7 @@
 
 #include "Master/TarsaSDK.h"
 #include "_Scripts/SceneObjects.h"
+#include "engine/Registry.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "Master/TarsaSDK.h"
 #include "_Scripts/SharedInstance.h"
+#include "engine/Registry.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/SceneObjects.h"
 #include "_Scripts/SlowMo.h"
+#include "engine/Registry.h"
 
 namespace game {
 void DeviceType::Describe(engine::ComponentFields<DeviceType>& fields) {

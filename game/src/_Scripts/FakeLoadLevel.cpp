@@ -4,6 +4,7 @@
 
 #include "Master/TarsaSDK.h"
 #include "_Scripts/SceneObjects.h"
+#include "engine/Registry.h"
 #include "engine/Ui.h"
 #include "generated/SceneNames.h"
 

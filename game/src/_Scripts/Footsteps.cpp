@@ -1,5 +1,7 @@
 #include "_Scripts/Footsteps.h"
 
+#include "engine/Registry.h"
+
 namespace game {
 
 void Footsteps::Describe(engine::ComponentFields<Footsteps>& fields) {

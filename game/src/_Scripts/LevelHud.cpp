@@ -6,6 +6,7 @@
 #include "_Scripts/Quest.h"
 #include "_Scripts/SceneObjects.h"
 #include "_Scripts/ShooterControll.h"
+#include "engine/Registry.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "generated/SceneNames.h"

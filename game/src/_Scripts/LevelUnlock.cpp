@@ -1,5 +1,7 @@
 #include "_Scripts/LevelUnlock.h"
 
+#include "engine/Registry.h"
+
 namespace game {
 
 void LevelUnlock::Describe(engine::ComponentFields<LevelUnlock>& fields) {

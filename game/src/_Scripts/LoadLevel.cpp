@@ -1,6 +1,7 @@
 #include "_Scripts/LoadLevel.h"
 
 #include "_Scripts/ADSControll.h"
+#include "engine/Registry.h"
 #include "generated/SceneNames.h"
 
 namespace game {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Registry.h"
+
 namespace game {
 
 void Mover::Describe(engine::ComponentFields<Mover>& fields) {

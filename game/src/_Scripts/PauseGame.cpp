@@ -4,6 +4,7 @@
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/SceneObjects.h"
 #include "_Scripts/SlowMo.h"
+#include "engine/Registry.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "_Scripts/SceneObjects.h"
 #include "_Scripts/ShooterControll.h"
 #include "_Scripts/SlowMo.h"
+#include "engine/Registry.h"
 
 namespace game {
 namespace {

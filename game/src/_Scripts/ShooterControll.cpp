@@ -1,6 +1,7 @@
 #include "_Scripts/ShooterControll.h"
 
 #include "_Scripts/SceneObjects.h"
+#include "engine/Registry.h"
 
 namespace game {
 

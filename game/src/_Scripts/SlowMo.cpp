@@ -1,5 +1,7 @@
 #include "_Scripts/SlowMo.h"
 
+#include "engine/Registry.h"
+
 namespace game {
 
 void SlowMo::Describe(engine::ComponentFields<SlowMo>& fields) {

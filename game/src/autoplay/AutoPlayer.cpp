@@ -14,6 +14,7 @@
 #include "_Scripts/CollisionHit.h"
 #include "_Scripts/Quest.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Ui.h"
 #include "generated/SceneNames.h"
 #include "ragdoll/UserControl.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
 
 namespace game {
 using engine::Log;

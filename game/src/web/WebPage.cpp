@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/HostPage.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace {
 

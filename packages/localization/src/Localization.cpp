@@ -1,6 +1,7 @@
 #include "localization/Localization.h"
 
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/Resources.h"
 
 namespace localization {

@@ -6,6 +6,7 @@
 #include "PoseMath.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/Registry.h"
 #include "engine/Rendering.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

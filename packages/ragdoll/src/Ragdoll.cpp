@@ -5,6 +5,7 @@
 
 #include "PoseMath.h"
 #include "engine/Engine.h"
+#include "engine/Registry.h"
 #include "engine/Rendering.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

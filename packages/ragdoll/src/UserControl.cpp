@@ -1,6 +1,7 @@
 #include "ragdoll/UserControl.h"
 
 #include "engine/Engine.h"
+#include "engine/Registry.h"
 #include "engine/Rendering.h"
 
 namespace ragdoll {

@@ -13,13 +13,14 @@
 //   changes nothing (the record could not keep such a key apart from another one).
 //
 // GetObject and SetObject are templates over any type the JSON writer knows (an enumeration is
-// written as its integer); they reach the container through the two object hooks below.
+// written as its integer); they reach the container through the two object hooks below. Code
+// that calls them includes <nlohmann/json.hpp>; this header only declares the JSON type.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace tarsa {
@@ -51,15 +52,17 @@ class IPrefsContainer {
   // text does not decode to a T.
   template <class T>
   T GetObject(const std::string& key, T defaultValue) {
+    using Json = typename JsonFor<T>::type;
     T result = defaultValue;
-    ReadObject(key, [&result](const nlohmann::json& parsed) { result = parsed.get<T>(); });
+    ReadObject(key, [&result](const Json& parsed) { result = parsed.template get<T>(); });
     return result;
   }
   // Stores `writeValue` as its compact JSON text (then encoded like a string).
   template <class T>
   bool SetObject(const std::string& key, const T& writeValue, bool important) {
     // Invalid UTF-8 in a text member becomes U+FFFD instead of failing the whole write.
-    const std::string json = nlohmann::json(writeValue).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    using Json = typename JsonFor<T>::type;
+    const std::string json = Json(writeValue).dump(-1, ' ', false, Json::error_handler_t::replace);
     return SetObjectJson(key, json, important);
   }
 
@@ -80,6 +83,14 @@ class IPrefsContainer {
   virtual bool ReadObject(const std::string& key, const std::function<void(const nlohmann::json&)>& read) = 0;
   // Stores an already serialised object text under `key`, like SetString does with a text.
   virtual bool SetObjectJson(const std::string& key, const std::string& json, bool important) = 0;
+
+ private:
+  // nlohmann::json named through T: the templates above are then only looked into where they
+  // are used, so including this header does not need the JSON library's full header.
+  template <class T>
+  struct JsonFor {
+    using type = nlohmann::json;
+  };
 };
 
 }  // namespace tarsa

@@ -2,7 +2,7 @@
 // relative to it.
 #pragma once
 
-#include <engine/Resources.h>
+#include <engine/Data.h>
 #include <engine/web/AudioClip.h>
 
 #include <functional>
@@ -42,14 +42,24 @@ class IRemoteStreaming {
   virtual void ResolveStreamingJSON(const std::string& relativePath, JsonCallback onSuccess,
                                     RemoteCallback onError) = 0;
 
-  // The JSON value read as T (nlohmann conversion).
+  // The JSON value read as T (nlohmann conversion; the caller includes <nlohmann/json.hpp>).
   template <class T>
   void ResolveStreamingJSON(const std::string& relativePath, std::function<void(const T&)> onSuccess,
                             RemoteCallback onError) {
+    using Json = typename JsonFor<T>::type;
     JsonCallback typed;
-    if (onSuccess) typed = [onSuccess = std::move(onSuccess)](const engine::Json& value) { onSuccess(value.get<T>()); };
+    if (onSuccess)
+      typed = [onSuccess = std::move(onSuccess)](const Json& value) { onSuccess(value.template get<T>()); };
     ResolveStreamingJSON(relativePath, std::move(typed), std::move(onError));
   }
+
+ private:
+  // engine::Json named through T: the template above is then only looked into where it is used,
+  // so including this header does not need the JSON library's full header.
+  template <class T>
+  struct JsonFor {
+    using type = engine::Json;
+  };
 };
 
 }  // namespace tarsa

@@ -18,6 +18,7 @@
 #include <engine/Engine.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>  // the language is kept as a prefs object
 #include <string>
 
 #include "CoreInterfaces/Errors.h"

@@ -2,8 +2,8 @@
 // assets. It converts implicitly to the engine's style so drawing code passes it straight on.
 #pragma once
 
+#include <engine/Data.h>
 #include <engine/Gui.h>
-#include <engine/Resources.h>
 
 namespace tarsa {
 

@@ -2,8 +2,8 @@
 // overlay's styles and images. Loaded once and shared; read-only outside the development tools.
 #pragma once
 
+#include <engine/Data.h>
 #include <engine/Gui.h>
-#include <engine/Resources.h>
 
 #include <memory>
 #include <string>

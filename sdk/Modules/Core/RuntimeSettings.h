@@ -5,7 +5,7 @@
 // keeps the current language in LanguageType. Modules therefore share one instance.
 #pragma once
 
-#include <engine/Resources.h>
+#include <engine/Data.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,10 @@
 #include "CoreInterfaces/EnumNames.h"
 #include "Interfaces/Device/DeviceType.h"
 #include "Interfaces/Language/LanguageType.h"
+
+namespace engine {
+class Resources;
+}  // namespace engine
 
 namespace tarsa {
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "Interfaces/Language/LanguageType.h"
 #include "Modules/Engine/EnginePrefs.h"

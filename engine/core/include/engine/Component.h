@@ -32,6 +32,11 @@ namespace engine {
 class Engine;
 class GameObject;
 struct Transform;
+// Where component types register, and what a component's Describe lists its fields on
+// (engine/Registry.h, which the sources that register or describe include).
+class ComponentRegistry;
+template <class T>
+class ComponentFields;
 
 // One touching pair as seen by one side of it.
 struct Contact {

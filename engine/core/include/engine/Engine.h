@@ -29,18 +29,18 @@
 #include "engine/Audio.h"
 #include "engine/Backend.h"
 #include "engine/Component.h"
+#include "engine/Data.h"
 #include "engine/GameObject.h"
 #include "engine/Gui.h"
 #include "engine/Handle.h"
 #include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Options.h"
-#include "engine/Registry.h"
-#include "engine/Resources.h"
 #include "engine/Time.h"
 
 namespace engine {
 
+class Resources;
 class RetainedUi;
 class Scheduler;
 class SceneLoader;

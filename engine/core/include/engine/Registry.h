@@ -19,12 +19,15 @@
 //
 //   void RegisterGameComponents(engine::ComponentRegistry& r) { r.Add<FakeLoadLevel>("FakeLoadLevel"); }
 //
-// A header may declare Describe with only `namespace engine { template <class T> class
-// ComponentFields; }` in view. Register<T> hands back the same ComponentFields, for types whose
-// fields are listed where they are registered.
+// A header declares Describe with engine/Component.h's declaration of ComponentFields in view;
+// the source that defines Describe includes this file. Register<T> hands back the same
+// ComponentFields, for types whose fields are listed where they are registered.
 //
 // Registration is an explicit call made once at start-up by whoever links the types (static
 // initialisers would be dropped from static libraries). Registering a name twice replaces it.
+//
+// Field and argument conversions look into JSON values only through functions defined with the
+// registry, so describing a component needs no more of the JSON library than its declarations.
 #pragma once
 
 #include <functional>
@@ -37,42 +40,16 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Data.h"
 #include "engine/EnumNames.h"
 #include "engine/GameObject.h"
 #include "engine/Gui.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
-#include "engine/Resources.h"
 
 namespace engine {
 
 class AudioMixer;
-
-// A template object in assets/prefabs/<name>.json, copied at run time.
-struct PrefabRef {
-  // The template's name ("Blood").
-  std::string name;
-  // Whether a template is named.
-  explicit operator bool() const { return !name.empty(); }
-};
-
-// Making a null Json (the default) cannot throw.
-// NOLINTBEGIN(bugprone-exception-escape)
-
-// A scene-bound call: operation `method` of the first component of type `component` on `target`.
-struct Binding {
-  // The object called.
-  GameObjectRef target;
-  // The registered type name of the component called.
-  std::string component;
-  // The registered operation called.
-  std::string method;
-  Json argument;  // null for operations without one
-  // Calls it now. A target gone or without the component is a warning, a failing operation an
-  // error in the log; nothing is thrown.
-  void Invoke() const;
-};
-// NOLINTEND(bugprone-exception-escape)
 
 // What field setters see while a scene (or a copy) is being built.
 class LoadContext {
@@ -107,33 +84,51 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+// Json named through T: a template body that reads a value through it is looked into only where
+// it is instantiated.
+template <class T>
+struct JsonFor {
+  using type = Json;
+};
+
+// Whether `v` is null.
+bool IsNull(const Json& v);
+// OperationArgument for a text, a boolean or a number (Registry.cpp, for every arithmetic type
+// and std::string).
+template <class A>
+A PlainArgument(const std::string& operation, const Json& arg);
+// FieldTraits<T>::Read for a number, a boolean or a text (Registry.cpp, likewise).
+template <class T>
+void ReadPlainField(T& out, const Json& v, LoadContext& ctx, const std::string& field);
+// The object a component reference names, or null for a null value; fails naming `field` for
+// anything but an object name.
+GameObject* ReferencedObject(const Json& v, LoadContext& ctx, const std::string& field);
+// Fails naming `field`: the object `v` names has no component of the needed type.
+[[noreturn]] void FailNoComponent(const Json& v, LoadContext& ctx, const std::string& field);
+// The length of a list; fails naming `field` when `v` is not a list.
+std::size_t ListSize(const Json& v, LoadContext& ctx, const std::string& field);
+// Item `i` of a list.
+const Json& ListItem(const Json& v, std::size_t i);
+// The text of a value name; fails naming `field` when `v` is not a text.
+const std::string& ValueName(const Json& v, LoadContext& ctx, const std::string& field);
 }  // namespace detail
 
 // The argument of operation `operation` as an A, from scene data or a named message (whose
 // argument is always a text): a text, a boolean or a number in A's range, also written as a text
 // ("3", "true"); std::optional<A> takes none as well. Anything else is a DataError naming the
-// operation and the value.
+// operation and the value. Other types of A go through the JSON library's own conversion, with
+// <nlohmann/json.hpp> included where the operation is described.
 template <class A>
 A OperationArgument(const std::string& operation, const Json& arg) {
   if constexpr (detail::IsOptional<A>::value) {
-    if (arg.is_null()) return std::nullopt;
+    if (detail::IsNull(arg)) return std::nullopt;
     return OperationArgument<typename A::value_type>(operation, arg);
+  } else if constexpr (std::is_same_v<A, std::string> || std::is_arithmetic_v<A>) {
+    return detail::PlainArgument<A>(operation, arg);
   } else {
-    if (arg.is_null()) throw DataError("operation '" + operation + "' needs an argument");
-    if constexpr (std::is_same_v<A, std::string>) {
-      if (arg.is_string()) return arg.get<std::string>();
-      throw DataError("operation '" + operation + "' takes a text, got " + arg.dump());
-    } else if constexpr (std::is_same_v<A, bool>) {
-      if (arg.is_boolean()) return arg.get<bool>();
-      if (arg == "true" || arg == "false") return arg == "true";
-      throw DataError("operation '" + operation + "' takes true or false, got " + arg.dump());
-    } else if constexpr (std::is_arithmetic_v<A>) {
-      const Json number = arg.is_string() ? Json::parse(arg.get<std::string>(), nullptr, false) : arg;
-      if (std::optional<A> n = NumberAs<A>(number)) return *n;
-      throw DataError("operation '" + operation + "' takes a number in range, got " + arg.dump());
-    } else {
-      return arg.get<A>();
-    }
+    if (detail::IsNull(arg)) throw DataError("operation '" + operation + "' needs an argument");
+    const typename detail::JsonFor<A>::type& value = arg;
+    return value.template get<A>();
   }
 }
 
@@ -272,22 +267,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<T, std::string>>> {
   // Reads `v` into `out`, or fails naming `field`.
   static void Read(T& out, const Json& v, LoadContext& ctx, const std::string& field) {
-    if constexpr (std::is_same_v<T, bool>) {
-      if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + v.dump());
-    } else if constexpr (std::is_same_v<T, std::string>) {
-      if (!v.is_string()) ctx.Fail(field, "expected a text, got " + v.dump());
-    } else if constexpr (std::is_integral_v<T>) {
-      if (!v.is_number_integer()) ctx.Fail(field, "expected a whole number, got " + v.dump());
-    } else {
-      if (!v.is_number()) ctx.Fail(field, "expected a number, got " + v.dump());
-    }
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
-      out = v.get<T>();
-    } else {
-      std::optional<T> n = NumberAs<T>(v);
-      if (!n) ctx.Fail(field, "number out of range: " + v.dump());
-      out = *n;
-    }
+    detail::ReadPlainField(out, v, ctx, field);
   }
 };
 
@@ -351,14 +331,13 @@ template <class T>
 struct FieldTraits<ComponentRef<T>> {
   // Reads `v` into `out`, or fails naming `field`.
   static void Read(ComponentRef<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
-    if (v.is_null()) {
+    GameObject* o = detail::ReferencedObject(v, ctx, field);
+    if (!o) {
       out = {};
       return;
     }
-    if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
-    GameObject* o = ctx.FindObject(v.get<std::string>(), field);
     T* c = o->GetComponent<T>();
-    if (!c) ctx.Fail(field, "object '" + v.get<std::string>() + "' has no component of the needed type");
+    if (!c) detail::FailNoComponent(v, ctx, field);
     out = c;
   }
 };
@@ -368,11 +347,11 @@ template <class T>
 struct FieldTraits<std::vector<T>, std::enable_if_t<!std::is_same_v<T, Binding>>> {
   // Reads `v` into `out`, or fails naming `field` and the index.
   static void Read(std::vector<T>& out, const Json& v, LoadContext& ctx, const std::string& field) {
-    if (!v.is_array()) ctx.Fail(field, "expected a list, got " + v.dump());
+    const std::size_t size = detail::ListSize(v, ctx, field);
     out.clear();
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
       T item{};
-      FieldTraits<T>::Read(item, v[i], ctx, field + "[" + std::to_string(i) + "]");
+      FieldTraits<T>::Read(item, detail::ListItem(v, i), ctx, field + "[" + std::to_string(i) + "]");
       out.push_back(std::move(item));
     }
   }
@@ -383,13 +362,13 @@ template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && !std::is_same_v<E, Key>>> {
   // Reads `v` into `out`, or fails naming `field`.
   static void Read(E& out, const Json& v, LoadContext& ctx, const std::string& field) {
-    if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + v.dump());
+    const std::string& text = detail::ValueName(v, ctx, field);
     for (auto& [value, name] : EnumNames<E>::values)
-      if (v.get<std::string>() == name) {
+      if (text == name) {
         out = value;
         return;
       }
-    ctx.Fail(field, "unknown value '" + v.get<std::string>() + "'");
+    ctx.Fail(field, "unknown value '" + text + "'");
   }
 };
 

@@ -20,16 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Data.h"
+
 namespace engine {
-
-// The JSON value type of scenes, records and settings.
-using Json = nlohmann::json;
-
-// A malformed file, scene or record. The message names the file and the field (or object).
-class DataError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Making a null Json (the default) cannot throw.
 // NOLINTBEGIN(bugprone-exception-escape)

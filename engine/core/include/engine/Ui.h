@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Data.h"
 #include "engine/Gui.h"
 #include "engine/Math.h"
-#include "engine/Registry.h"
 
 namespace engine {
 

@@ -26,7 +26,6 @@
 #include "engine/GameObject.h"
 #include "engine/Gui.h"
 #include "engine/Math.h"
-#include "engine/Registry.h"
 #include "engine/physics/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "ragdoll/Skeleton.h"

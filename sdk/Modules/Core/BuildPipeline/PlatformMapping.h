@@ -1,7 +1,7 @@
 // PlatformMapping: the authored record behind IPlatformMapping, one per platform type.
 #pragma once
 
-#include <engine/Resources.h>
+#include <engine/Data.h>
 
 #include <optional>
 #include <string>
