@@ -54,6 +54,8 @@ function(straybullet_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main project_options)
   target_compile_definitions(${name} PRIVATE STRAYBULLET_ASSETS_DIR="${STRAYBULLET_ASSETS_DIR}")
+  # GoogleTest's header is most of what a test file compiles: parse it once per test binary.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
   set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   if(T_LABEL)
     list(APPEND properties LABELS ${T_LABEL})

@@ -17,7 +17,7 @@ struct RunResult {
 };
 
 RunResult RunBinary(const std::string& args) {
-  std::string cmd = std::string(STRAYBULLET_BINARY) + " " + args + " 2>&1";
+  std::string cmd = STRAYBULLET_BINARY " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;

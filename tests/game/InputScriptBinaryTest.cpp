@@ -38,7 +38,7 @@ TEST_F(InputScriptBinary, PressesStartTheLevelAndFocusChangesPauseAndResumeIt) {
     EXPECT_TRUE(r.Printed(line)) << line;
   // Game time stood still through both pauses: the loss comes the level's wait for the shot,
   // then the 3 s outcome wait (at time scale 1) and the flight.
-  const std::string lost = std::string(LevelScene(1)) + " lost after ";
+  const std::string lost = LevelScene(1) + std::string(" lost after ");
   const auto ends = r.LinesStartingWith(lost);
   ASSERT_EQ(ends.size(), 1u) << ::testing::PrintToString(r.lines);
   double seconds = 0;

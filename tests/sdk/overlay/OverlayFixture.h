@@ -73,7 +73,7 @@ class Journal final : public ISubscriber<OverlayMasterEvent>,
 };
 
 inline std::shared_ptr<RuntimeAssets> LoadApplicationAssets() {
-  const std::string file = std::string(STRAYBULLET_ASSETS_DIR) + "/Resources/TarsaSDK/RuntimeAssets.json";
+  const std::string file = STRAYBULLET_ASSETS_DIR "/Resources/TarsaSDK/RuntimeAssets.json";
   return RuntimeAssets::FromJson(engine::ReadJsonFile(file), file);
 }
 
