@@ -72,6 +72,28 @@ TEST_F(ShadersOffline, EveryProgramValidatesInBothDialects) {
   }
 }
 
+// The renderer builds each lit program once more per kind of mesh (LitDefines): the code those
+// defines leave in or out must compile on its own in both dialects too.
+TEST_F(ShadersOffline, EveryLitBuildValidatesForEveryKindOfMesh) {
+  using engine::Pattern;
+  using engine::ShadowQuality;
+  for (Pattern pattern :
+       {Pattern::None, Pattern::Checker, Pattern::Tiles, Pattern::Bricks, Pattern::Planks, Pattern::Stripes})
+    for (bool flash : {false, true})
+      for (ShadowQuality shadows : {ShadowQuality::Disable, ShadowQuality::HardOnly, ShadowQuality::All})
+        for (bool textured : {false, true}) {
+          const ShaderSource& lit = engine::desktop::LitShader(pattern, flash);
+          const std::string defines(engine::desktop::LitDefines(shadows, textured));
+          const std::string name = std::string(lit.name) + "-shadows" + std::to_string(static_cast<int>(shadows)) +
+                                   (textured ? "-textured" : "");
+          for (GlslDialect dialect : kDialects) {
+            const Validation v =
+                Validate(name, defines + std::string(lit.vertex), defines + std::string(lit.fragment), dialect);
+            EXPECT_TRUE(v.ok) << "shader '" << name << "' as " << DialectName(dialect) << ":\n" << v.output;
+          }
+        }
+}
+
 // The list the check walks holds every shader that Shaders.cpp defines.
 TEST_F(ShadersOffline, TheListHoldsEveryDefinedShader) {
   std::ifstream file(STRAYBULLET_SHADERS_SOURCE);

@@ -28,8 +28,14 @@ void SetLinear(GLint location, Color srgb, float scale = 1) {
 
 Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures), dialect_(dialect) {
   for (std::size_t p = 0; p < kPatterns; ++p)
-    for (int flash = 0; flash < 2; ++flash)
-      lit_[p][static_cast<std::size_t>(flash)].source = &LitShader(static_cast<Pattern>(p), flash != 0);
+    for (bool flash : {false, true})
+      for (ShadowQuality shadows : {ShadowQuality::Disable, ShadowQuality::HardOnly, ShadowQuality::All})
+        for (bool textured : {false, true}) {
+          auto pattern = static_cast<Pattern>(p);
+          Program& build = lit_[LitIndex(pattern, flash, shadows, textured)];
+          build.source = &LitShader(pattern, flash);
+          build.defines = LitDefines(shadows, textured);
+        }
   depth_.source = &kDepthShader;
   effect_.source = &kEffectShader;
   sky_.source = &kSkyShader;
@@ -105,14 +111,18 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &map.fbo);
     glDeleteTextures(1, &map.texture);
   }
-  for (auto& builds : lit_)
-    for (Program& p : builds) glDeleteProgram(p.id);  // 0, never built, is ignored
+  for (Program& p : lit_) glDeleteProgram(p.id);  // 0, never built, is ignored
   for (Program* p : {&depth_, &effect_, &sky_, &cue_}) glDeleteProgram(p->id);
 }
 
 const Renderer::Program& Renderer::Ready(Program& program) {
-  if (!program.id) program.id = BuildProgram(*program.source, dialect_);
+  if (!program.id) program.id = BuildProgram(*program.source, dialect_, program.defines);
   return program;
+}
+
+std::size_t Renderer::LitIndex(Pattern pattern, bool flash, ShadowQuality shadows, bool textured) {
+  auto taps = static_cast<std::size_t>(shadows);  // Disable, HardOnly, All: 0, 1, 2
+  return ((static_cast<std::size_t>(pattern) * 2 + (flash ? 1 : 0)) * 3 + taps) * 2 + (textured ? 1 : 0);
 }
 
 void Renderer::SetShadowFilter(ShadowQuality quality) {
@@ -350,10 +360,9 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glFrontFace(GL_CW);
   // The frame's uniforms, the same for every build this frame uses; set on a build as it first
   // draws (building it then if it never has).
-  const std::size_t flashBuild = flashLight ? 1 : 0;
-  std::array<bool, kPatterns> primed{};
+  std::array<bool, kLitBuilds> primed{};
   auto prime = [&](std::size_t build) -> const Program& {
-    const Program& lit = Ready(lit_[build][flashBuild]);
+    const Program& lit = Ready(lit_[build]);
     glUseProgram(lit.id);
     if (primed[build]) return lit;
     primed[build] = true;
@@ -382,14 +391,21 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, sampledMap ? sampledMap : shadowMaps_[0].texture);
   glActiveTexture(GL_TEXTURE0);
   struct Slots {
-    GLint model, normal, color, useTexture, shadowMode, emissive;
+    GLint model, normal, color, emissive;
     GLint scale, patternScale, patternColor, patternSpace;  // -1 in the plain build
   };
-  int shadowMode = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
   auto patternOf = [](const MeshRenderer& r) { return r.patternScale > 0 ? r.pattern : Pattern::None; };
+  auto buildOf = [&](const MeshRenderer& r) {
+    // Emissive meshes are not lit, so they take no shadow either.
+    ShadowQuality taps = r.receiveShadows && !r.emissive ? shadows : ShadowQuality::Disable;
+    return LitIndex(patternOf(r), flashLight != nullptr, taps, !r.material.texture.empty());
+  };
 
   // Opaque first, then the sky where they left the far plane, then translucent materials without
-  // depth writes. Within each pass the meshes go by pattern, one program change per pattern used.
+  // depth writes. Opaque meshes go by build, one program change per build used, and planes (the
+  // ground, most of the frame) after everything standing on them: what the meshes hide of them
+  // fails the depth test before it is shaded. Translucent ones keep their order within each
+  // pattern, which decides how they blend.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       if (cam.skyGradient) {
@@ -401,49 +417,51 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    for (std::size_t build = 0; build < kPatterns; ++build) {
-      auto pattern = static_cast<Pattern>(build);
-      std::optional<Slots> slots;  // looked up once the build has a mesh to draw
-      for (MeshRenderer* r : renderers) {
-        const Material& mat = r->material;
-        if ((mat.color.a < 0.999f) != (pass == 1) || patternOf(*r) != pattern) continue;
-        if (!slots) {
-          const Program& lit = prime(build);
-          slots = Slots{lit.Uniform("uModel"),       lit.Uniform("uNormalMatrix"), lit.Uniform("uColor"),
-                        lit.Uniform("uUseTexture"),  lit.Uniform("uShadowMode"),   lit.Uniform("uEmissive"),
-                        lit.Uniform("uScale"),       lit.Uniform("uPatternScale"), lit.Uniform("uPatternColor"),
-                        lit.Uniform("uPatternSpace")};
-        }
-        const Slots& u = *slots;
-        const Transform& t = r->GetTransform();
-        Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
-        auto normal = NormalMatrix(model);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
-        glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal.data());
-        Color base = LinearFromSrgb(mat.color);
-        glUniform4f(u.color, base.r, base.g, base.b, base.a);
-        glUniform1i(u.emissive, r->emissive ? 1 : 0);
-        if (pattern != Pattern::None) {
-          glUniform3f(u.scale, t.localScale.x, t.localScale.y, t.localScale.z);
-          glUniform1f(u.patternScale, r->patternScale);
-          // Without a colour of its own the pattern takes a darker shade of the material.
-          Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)
-                                               : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
-          glUniform3f(u.patternColor, second.r, second.g, second.b);
-          glUniform1i(u.patternSpace, r->patternSpace == PatternSpace::World ? 1 : 0);
-        }
-        bool textured = !mat.texture.empty();
-        glUniform1i(u.useTexture, textured ? 1 : 0);
-        if (textured) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
-        glUniform1i(u.shadowMode, r->receiveShadows && !r->emissive ? shadowMode : 0);
-        // Planes are seen from both sides.
-        if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
-        const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
-        ++stats_.meshes;
+    draws_.clear();
+    for (MeshRenderer* r : renderers)
+      if ((r->material.color.a < 0.999f) == (pass == 1)) draws_.push_back({r, buildOf(*r)});
+    std::stable_sort(draws_.begin(), draws_.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+      if (pass == 1) return patternOf(*a.renderer) < patternOf(*b.renderer);
+      bool planeA = a.renderer->primitive == Primitive::Plane, planeB = b.renderer->primitive == Primitive::Plane;
+      return planeA != planeB ? planeB : a.build < b.build;
+    });
+    std::size_t current = kLitBuilds;
+    Slots u{};
+    for (const MeshDraw& d : draws_) {
+      const MeshRenderer* r = d.renderer;
+      if (d.build != current) {
+        current = d.build;
+        const Program& lit = prime(d.build);
+        u = Slots{lit.Uniform("uModel"),        lit.Uniform("uNormalMatrix"), lit.Uniform("uColor"),
+                  lit.Uniform("uEmissive"),     lit.Uniform("uScale"),        lit.Uniform("uPatternScale"),
+                  lit.Uniform("uPatternColor"), lit.Uniform("uPatternSpace")};
       }
+      const Material& mat = r->material;
+      const Transform& t = r->GetTransform();
+      Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
+      auto normal = NormalMatrix(model);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
+      glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal.data());
+      Color base = LinearFromSrgb(mat.color);
+      glUniform4f(u.color, base.r, base.g, base.b, base.a);
+      glUniform1i(u.emissive, r->emissive ? 1 : 0);
+      if (patternOf(*r) != Pattern::None) {
+        glUniform3f(u.scale, t.localScale.x, t.localScale.y, t.localScale.z);
+        glUniform1f(u.patternScale, r->patternScale);
+        // Without a colour of its own the pattern takes a darker shade of the material.
+        Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)
+                                             : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
+        glUniform3f(u.patternColor, second.r, second.g, second.b);
+        glUniform1i(u.patternSpace, r->patternSpace == PatternSpace::World ? 1 : 0);
+      }
+      if (!mat.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
+      // Planes are seen from both sides.
+      if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
+      const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
+      ++stats_.meshes;
     }
   }
 

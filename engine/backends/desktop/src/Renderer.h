@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "Effects.h"
@@ -62,11 +63,12 @@ class Renderer {
   };
   struct Program {
     const ShaderSource* source = nullptr;
-    GLuint id = 0;  // 0 until built
+    std::string_view defines;  // ahead of the source (Shaders.h, LitDefines)
+    GLuint id = 0;             // 0 until built
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
   };
   // The program, built now if no frame has drawn with it yet. Most frames use a few of the
-  // sixteen (the start-up scene none), and a software driver spends a millisecond or more
+  // lit builds (the start-up scene none), and a software driver spends a millisecond or more
   // compiling each: building them all up front cost the first frame some 20 ms.
   const Program& Ready(Program& program);
   // What a shadow map shows: the light's frustum and each caster's pose, in drawing order.
@@ -95,9 +97,18 @@ class Renderer {
 
   Textures& textures_;
   GlslDialect dialect_;
-  // The lit program's builds (Shaders.h), by pattern and then without and with a flash's light.
+  // The lit program's builds (Shaders.h): by pattern, without and with a flash's light, by the
+  // shadow taps (none, one, filtered) and untextured or textured; LitIndex gives the place.
   static constexpr std::size_t kPatterns = 6;
-  std::array<std::array<Program, 2>, kPatterns> lit_{};
+  static constexpr std::size_t kLitBuilds = kPatterns * 2 * 3 * 2;
+  static std::size_t LitIndex(Pattern pattern, bool flash, ShadowQuality shadows, bool textured);
+  std::array<Program, kLitBuilds> lit_{};
+  // A frame's opaque and translucent meshes in drawing order, kept for its storage.
+  struct MeshDraw {
+    MeshRenderer* renderer = nullptr;
+    std::size_t build = 0;  // in lit_
+  };
+  std::vector<MeshDraw> draws_;
   Program depth_, effect_, sky_, cue_;
   std::array<Mesh, 5> meshes_{};
   GLuint emptyVao_ = 0;

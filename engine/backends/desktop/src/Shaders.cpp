@@ -9,8 +9,16 @@ namespace engine::desktop {
 // The lit program comes in twelve builds: plain or with one of the five patterns (PATTERN, the
 // value of engine::Pattern), each with or without a flash's light (FLASH). A software renderer
 // runs every side of a branch, so what a mesh or a frame does not use must not be in its program
-// at all (it would cost every pixel of the frame).
+// at all (it would cost every pixel of the frame): each build is compiled further for the shadow
+// taps a mesh takes (SHADOWS) and for whether it samples a texture (TEXTURED), see LitDefines.
+// Without them a build has every feature, so checking the sources alone checks all the code.
 constexpr char kLitVertex[] = R"(
+#ifndef SHADOWS
+#define SHADOWS 2
+#endif
+#ifndef TEXTURED
+#define TEXTURED 1
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,14 +38,24 @@ out vec3 vWorld;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 out vec3 vNormal;
+#if TEXTURED
 out vec2 vUv;
-out vec4 vLightPos;
+#endif
+#if SHADOWS != 0
+// Where in the shadow map, 0..1 on every axis: the light's projection is orthographic, so this
+// is affine in the vertex and interpolates exactly.
+out vec3 vShadowPos;
+#endif
 out float vDepth;  // along the view: fog by depth, exact however large the triangle
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
+#if TEXTURED
   vUv = aUv;
-  vLightPos = uLightViewProj * world;
+#endif
+#if SHADOWS != 0
+  vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
   vDepth = dot(world.xyz - uEye, uViewForward);
 #ifdef FLASH
   vWorld = world.xyz;
@@ -50,13 +68,19 @@ void main() {
 }
 )";
 constexpr char kLitFragment[] = R"(
+#ifndef SHADOWS
+#define SHADOWS 2
+#endif
+#ifndef TEXTURED
+#define TEXTURED 1
+#endif
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLightPos;
 in float vDepth;
 uniform vec4 uColor;          // linear
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uAlbedo;
-uniform int uUseTexture;
+#endif
 uniform int uEmissive;
 uniform vec3 uLightDir;       // the direction the light travels, normalised
 uniform vec3 uLightColor;     // linear colour times intensity
@@ -70,18 +94,20 @@ uniform float uFlashRange;
 #endif
 uniform vec3 uFogColor;       // linear
 uniform vec2 uFog;            // start, 1 / (end - start); 0 in y: no fog
-uniform int uShadowMode;      // 0 none, 1 one tap, 2 filtered 3 x 3 taps
+#if SHADOWS != 0
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-out vec4 oColor;
 
 float Lit(float slope) {
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  vec3 p = vShadowPos;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
   // Grazing surfaces need more bias against acne than surfaces facing the light.
   float bias = 0.0015 + 0.004 * (1.0 - slope);
   float depth = p.z - bias;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
+#if SHADOWS == 1
+  return texture(uShadowMap, vec3(p.xy, depth));
+#else
   // The 3 x 3 filtered taps one texel apart weigh the 4 x 4 texels around the point by
   // (1 - f, 1, 1, f) along each axis; two filtered taps per axis give exactly those weights, so
   // four taps do the work of nine.
@@ -93,7 +119,10 @@ float Lit(float slope) {
   return (wa.x * wa.y * texture(uShadowMap, vec3(a, depth)) + wb.x * wa.y * texture(uShadowMap, vec3(b.x, a.y, depth)) +
           wa.x * wb.y * texture(uShadowMap, vec3(a.x, b.y, depth)) + wb.x * wb.y * texture(uShadowMap, vec3(b, depth))) /
          9.0;
+#endif
 }
+#endif
+out vec4 oColor;
 
 #ifdef PATTERN
 in vec3 vPatternPos;
@@ -148,12 +177,11 @@ vec2 PatternAt(vec2 uv) {
 
 void main() {
   vec4 base = uColor;
-  if (uUseTexture != 0) {
-    // Texels are sRGB; squaring is near enough the curve and cheap (this runs on every pixel
-    // of a software renderer, textured or not).
-    vec4 t = texture(uAlbedo, vUv);
-    base *= vec4(t.rgb * t.rgb, t.a);
-  }
+#if TEXTURED
+  // Texels are sRGB; squaring is near enough the curve and cheap.
+  vec4 t = texture(uAlbedo, vUv);
+  base *= vec4(t.rgb * t.rgb, t.a);
+#endif
 #ifdef PATTERN
   // The face's own plane: across and up on walls, along the ground on floors and tops.
   vec3 a = abs(vPatternNormal);
@@ -167,8 +195,10 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float facing = max(dot(n, -uLightDir), 0.0);
-    float lit = (uShadowMode != 0 && facing > 0.0) ? Lit(facing) : 1.0;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing * lit;
+#if SHADOWS != 0
+    facing *= facing > 0.0 ? Lit(facing) : 1.0;
+#endif
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * facing;
 #ifdef FLASH
     // Inverse-square from a metre-wide source (half as bright a metre away), faded out to
     // nothing at the range; faces turned to it take more, as from the sun.
@@ -225,6 +255,15 @@ constexpr const ShaderSource* kLitBuilds[][2] = {{&kLitShader, &kLitFlashShader}
 
 const ShaderSource& LitShader(Pattern pattern, bool flash) {
   return *kLitBuilds[static_cast<std::size_t>(pattern)][flash ? 1 : 0];
+}
+
+std::string_view LitDefines(ShadowQuality shadows, bool textured) {
+  static constexpr std::string_view kDefines[3][2] = {
+      {"#define SHADOWS 0\n#define TEXTURED 0\n", "#define SHADOWS 0\n#define TEXTURED 1\n"},
+      {"#define SHADOWS 1\n#define TEXTURED 0\n", "#define SHADOWS 1\n#define TEXTURED 1\n"},
+      {"#define SHADOWS 2\n#define TEXTURED 0\n", "#define SHADOWS 2\n#define TEXTURED 1\n"}};
+  int taps = shadows == ShadowQuality::Disable ? 0 : shadows == ShadowQuality::HardOnly ? 1 : 2;
+  return kDefines[taps][textured ? 1 : 0];
 }
 
 const ShaderSource kDepthShader{"depth", R"(
@@ -374,11 +413,13 @@ GLuint Compile(GLenum stage, const std::string& text, std::string_view name, Gls
 
 }  // namespace
 
-GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, WithHeader(dialect, source.vertex), source.name, dialect);
+GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect, std::string_view defines) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, WithHeader(dialect, std::string(defines) + std::string(source.vertex)),
+                      source.name, dialect);
   GLuint fs = 0;
   try {
-    fs = Compile(GL_FRAGMENT_SHADER, WithHeader(dialect, source.fragment), source.name, dialect);
+    fs = Compile(GL_FRAGMENT_SHADER, WithHeader(dialect, std::string(defines) + std::string(source.fragment)),
+                 source.name, dialect);
   } catch (...) {
     glDeleteShader(vs);
     throw;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Gl.h"
+#include "engine/Application.h"
 #include "engine/Rendering.h"
 
 namespace engine::desktop {
@@ -23,6 +24,10 @@ struct ShaderSource {
 extern const ShaderSource kLitShader;  // primitives: sun, sky and ground ambient, shadows, fog
 // The lit program with a pattern and, while a flash goes off, its light (Pattern::None: plain).
 const ShaderSource& LitShader(Pattern pattern, bool flash);
+// The defines that build a lit program for one kind of mesh: the shadow taps it takes
+// (Disable: none, for meshes that receive no shadow too) and whether it samples its texture.
+// Each leaves out of the program what the mesh does not use; without them it has everything.
+std::string_view LitDefines(ShadowQuality shadows, bool textured);
 extern const ShaderSource kDepthShader;   // shadow map pass
 extern const ShaderSource kEffectShader;  // lines, particles, flashes, trails: vertex colours and shapes
 extern const ShaderSource kSkyShader;     // full-screen gradient by elevation above the horizon
@@ -36,7 +41,8 @@ std::span<const ShaderSource* const> AllShaders();
 // The version line and precision qualifiers for the dialect, then the source.
 std::string WithHeader(GlslDialect dialect, std::string_view body);
 
-// Compiles and links; throws DesktopError naming the shader and quoting the driver's log.
-GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect);
+// Compiles and links, with `defines` ahead of both stages; throws DesktopError naming the shader
+// and quoting the driver's log.
+GLuint BuildProgram(const ShaderSource& source, GlslDialect dialect, std::string_view defines = {});
 
 }  // namespace engine::desktop
