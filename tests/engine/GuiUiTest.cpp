@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "engine/Ui.h"
 
@@ -132,6 +136,61 @@ TEST_F(GuiUiTest, AnElementMovedToAnotherParentTakesItsRectangleFromIt) {
   bar->SetParent(engine->Find("Top"), false);
   Frames(1);
   EXPECT_EQ(bar->GetComponent<UiImage>()->ScreenRect(), (Rect{0, 910, 540, 50})) << "under Top";
+}
+
+// A paint works out each rectangle once and uses it for the element, its texts and its children:
+// a change of a parent's or a child's layout between frames must show in the next paint.
+TEST_F(GuiUiTest, EachPaintDrawsTheRectanglesAsTheyAreThen) {
+  Scene("Layout", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+     "children": [{"name": "Panel", "components": [{"type": "UiImage", "sprite": "panel"}],
+       "children": [{"name": "Bar", "components": [
+         {"type": "UiImage", "sprite": "bar", "anchorMin": [0, 0], "anchorMax": [1, 0.5]}]}]}]}
+  ]})");
+  HeadlessDef def;
+  def.width = 540;
+  def.height = 960;
+  Start(def);
+  engine->LoadSceneNow("Layout");
+  auto* panel = engine->Find("Panel")->GetComponent<UiImage>();
+  auto* bar = engine->Find("Bar")->GetComponent<UiImage>();
+  auto drawn = [&](const std::string& sprite) {
+    for (const GuiDrawCall& c : engine->Gui().DrawCalls())
+      if (c.kind == GuiDrawCall::Kind::Image && c.material.texture == sprite) return c.rect;
+    return Rect{-1, -1, -1, -1};
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Rect panel, bar;
+  };
+  const std::vector<Step> steps = {
+      {"as loaded", [] {}, {0, 0, 540, 960}, {0, 0, 540, 480}},
+      {"the parent's offset",
+       [&] {
+         panel->offsetMin = {0, 200};
+       },
+       {0, 100, 540, 860},
+       {0, 100, 540, 430}},
+      {"the child's anchor",
+       [&] {
+         bar->anchorMax = {0.5f, 0.5f};
+       },
+       {0, 100, 540, 860},
+       {0, 100, 270, 430}},
+      {"the parent's anchor",
+       [&] {
+         panel->anchorMin = {0.5f, 0};
+       },
+       {270, 100, 270, 860},
+       {270, 100, 135, 430}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frames(1);
+    EXPECT_EQ(drawn("panel"), step.panel) << step.what;
+    EXPECT_EQ(drawn("bar"), step.bar) << step.what;
+  }
 }
 
 }  // namespace

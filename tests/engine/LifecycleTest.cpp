@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Log.h"
@@ -113,6 +115,100 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
   EXPECT_FALSE(cref.Alive());
   EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
   EXPECT_TRUE(GameObjectRef(o).Alive());
+}
+
+// Whether a component gets its frame calls is kept beside the engine's list: every switch that
+// decides it (its own, its object's, a parent's, its place under a parent, its destruction)
+// must show in the next pass, even one later in the same frame.
+TEST_F(LifecycleTest, FrameCallsFollowEverySwitchAndMoveInTheHierarchy) {
+  int updates = 0, lateUpdates = 0;  // out here: read after the counter is gone
+  struct Counter : Component {
+    int* updates = nullptr;
+    int* lateUpdates = nullptr;
+    void Update() override { ++*updates; }
+    void LateUpdate() override { ++*lateUpdates; }
+  };
+  struct Switcher : Component {
+    std::function<void()> act;
+    void Update() override {
+      if (act) std::exchange(act, {})();
+    }
+  };
+  GameObject* root = engine->CreateObject("Root");
+  GameObject* off = engine->CreateObject("Off");
+  off->SetActive(false);
+  GameObject* o = engine->CreateObject("O");
+  o->SetParent(root);
+  auto& switcher = engine->CreateObject("S")->AddComponent<Switcher>();
+  auto& counter = o->AddComponent<Counter>();
+  counter.updates = &updates;
+  counter.lateUpdates = &lateUpdates;
+  Frames(1);
+  struct Step {
+    const char* what;
+    std::function<void()> change;  // made in an Update before the counter's (the switcher comes first)
+    bool updates, lateUpdates;     // whether it then gets this frame's Update and LateUpdate
+  };
+  const std::vector<Step> steps = {
+      {"as made", [] {}, true, true},
+      {"disabled", [&] { counter.SetEnabled(false); }, false, false},
+      {"enabled again", [&] { counter.SetEnabled(true); }, true, true},
+      {"its object off", [&] { o->SetActive(false); }, false, false},
+      {"its object on", [&] { o->SetActive(true); }, true, true},
+      {"its parent off", [&] { root->SetActive(false); }, false, false},
+      {"moved out from under it", [&] { o->SetParent(nullptr); }, true, true},
+      {"moved under an inactive object", [&] { o->SetParent(off); }, false, false},
+      {"that object on", [&] { off->SetActive(true); }, true, true},
+      {"moved under the inactive parent", [&] { o->SetParent(root); }, false, false},
+      {"the parent on", [&] { root->SetActive(true); }, true, true},
+      {"destroyed", [&] { engine->Destroy(&counter); }, false, false},
+  };
+  for (const Step& step : steps) {
+    const int updatesBefore = updates, lateUpdatesBefore = lateUpdates;
+    switcher.act = step.change;
+    Frames(1);
+    EXPECT_EQ(updates - updatesBefore, step.updates ? 1 : 0) << step.what;
+    EXPECT_EQ(lateUpdates - lateUpdatesBefore, step.lateUpdates ? 1 : 0) << step.what;
+  }
+}
+
+// GetComponent keeps its answers per object and type: each change below must show in the very
+// next answer, of a base type as of a derived one, on the object changed and no other.
+TEST_F(LifecycleTest, GetComponentAnswersFollowEveryChangeOfTheComponents) {
+  GameObject* o = engine->CreateObject("A");
+  GameObject* other = engine->CreateObject("B");
+  Recorder* elsewhere = &other->AddComponent<Recorder>();
+  LateRecorder* late = nullptr;
+  Recorder* plain = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<Recorder*()> recorder;  // what GetComponent<Recorder> must answer after it
+    std::function<LateRecorder*()> lateRecorder;
+  };
+  const std::vector<Step> steps = {
+      {"none yet", [] {}, [] { return nullptr; }, [] { return nullptr; }},
+      {"a derived one added", [&] { late = &o->AddComponent<LateRecorder>(); }, [&] { return late; },
+       [&] { return late; }},
+      {"a second one added behind it", [&] { plain = &o->AddComponent<Recorder>(); }, [&] { return late; },
+       [&] { return late; }},
+      {"the first destroyed, same frame", [&] { engine->Destroy(late); }, [&] { return plain; },
+       [] { return nullptr; }},
+      {"the first gone at the frame's end", [&] { Frames(1); }, [&] { return plain; }, [] { return nullptr; }},
+      {"the last destroyed and gone",
+       [&] {
+         engine->Destroy(plain);
+         Frames(1);
+       },
+       [] { return nullptr; }, [] { return nullptr; }},
+      {"one added again", [&] { late = &o->AddComponent<LateRecorder>(); }, [&] { return late; }, [&] { return late; }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(o->GetComponent<Recorder>(), step.recorder()) << step.what;
+    EXPECT_EQ(o->GetComponent<LateRecorder>(), step.lateRecorder()) << step.what;
+    EXPECT_EQ(other->GetComponent<Recorder>(), elsewhere) << step.what;
+  }
 }
 
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {

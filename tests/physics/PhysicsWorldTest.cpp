@@ -96,6 +96,42 @@ TEST_F(PhysicsFixture, DeactivatedBodyEndsItsContactsAndDestroyedBodyLeavesTheWo
   EXPECT_LT(ball->GetTransform().Position().y, 0.0f);  // nothing holds it up any more
 }
 
+// The ground plane pairs with every body, and neighbours close together pair with each other:
+// bodies leaving in any order must take exactly their own pairs with them, so that the others
+// keep resting and, once the plane goes too, fall.
+TEST_F(PhysicsFixture, BodiesLeavingInAnyOrderTakeTheirPairsWithThem) {
+  auto* ground = Ground();
+  std::vector<engine::GameObject*> balls;
+  std::vector<ContactLog*> logs;
+  for (int i = 0; i < 8; ++i) {
+    balls.push_back(Ball("Ball" + std::to_string(i), {static_cast<float>(i) * 0.52f, 0.26f, 0}, 0.25f));
+    logs.push_back(&balls.back()->AddComponent<ContactLog>());
+  }
+  Steps(20);
+  for (auto* b : balls) ASSERT_TRUE(World().Touching(*ground, *b)) << b->Name();
+
+  for (int i : {3, 0, 7}) eng->Destroy(balls[static_cast<std::size_t>(i)]);
+  Steps(2);
+  eng->Destroy(balls[5]);
+  Steps(2);
+  const std::vector<int> kept = {1, 2, 4, 6};
+  EXPECT_EQ(World().BodyCount(), 1 + kept.size());
+  for (int i : kept) {
+    const auto k = static_cast<std::size_t>(i);
+    const int stays = logs[k]->Count('S', "Ground");
+    Steps(1);
+    EXPECT_TRUE(World().Touching(*ground, *balls[k])) << balls[k]->Name();
+    EXPECT_EQ(logs[k]->Count('S', "Ground"), stays + 1) << balls[k]->Name();
+  }
+
+  eng->Destroy(ground);
+  Steps(30);
+  for (int i : kept) {
+    const auto k = static_cast<std::size_t>(i);
+    EXPECT_LT(balls[k]->GetTransform().Position().y, 0.0f) << balls[k]->Name() << " rests on a plane that is gone";
+  }
+}
+
 // A 0.1-radius sphere at 50 units per second (a unit per step) against a 0.3-thick capsule.
 struct Shot {
   float startX, y, z;

@@ -10,7 +10,6 @@ namespace engine {
 Component::~Component() = default;
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
 std::uint64_t Component::EngineSerial() const { return object_->GetEngine().Serial(); }
 
 const std::string& Component::TypeName() const {

@@ -89,6 +89,8 @@ void Engine::Destroy(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component);
   component->destroyed_ = true;
+  RefreshRuns(*component);
+  component->object_->ForgetLookups();
   ui_->Destroying(component);
 }
 
@@ -167,6 +169,7 @@ void Engine::ProcessDestroyQueue() {
       Release(*c);
       RemoveFromLists(c);
       std::erase_if(o->components_, [c](auto& p) { return p.get() == c; });
+      o->ForgetLookups();
     }
   }
   // OnDestroy may destroy more objects: keep going until the queue stays empty.
@@ -324,6 +327,16 @@ void Engine::SetSuspended(bool suspended) {
   ForEachActive("OnApplicationPause", [&](Component& c) { c.OnApplicationPause(suspended); });
 }
 
+template <class F>
+void Engine::RunPass(std::uint8_t callback, F&& call) {
+  // Decided from passes_ alone: with many components, reading each one (and its object) only to
+  // find that it does not run would wait on memory for every one of them.
+  const std::uint8_t due = callback | kRuns;
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if ((passes_[i] & (due | kAwaitsStart)) == due) call(*components_[i]);
+}
+
 void Engine::RunFixedSteps(double gameDelta) {
   fixedAccumulator_ += gameDelta;
   if (time_.timeScale <= 0) return;
@@ -335,11 +348,7 @@ void Engine::RunFixedSteps(double gameDelta) {
     fixedAccumulator_ -= engine::Time::kFixedDelta;
     time_.fixedTime += engine::Time::kFixedDelta;
     time_.time = time_.fixedTime;
-    std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (passes_[i] & Component::kFixedUpdate)
-        if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
-          Guarded(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    RunPass(Component::kFixedUpdate, [this](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     for (Service* s : std::vector<Service*>(serviceOrder_)) s->FixedStep(engine::Time::kFixedDelta);
   }
   time_.inFixedStep = false;
@@ -371,17 +380,9 @@ void Engine::RunFrame() {
     StartIfDue(*c);
     if (c->started_) passes_[i] &= static_cast<std::uint8_t>(~kAwaitsStart);  // Start may add: index again
   }
-  n = components_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (passes_[i] & Component::kUpdate)
-      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
-        Guarded(*c, "Update", [&] { c->Update(); });
+  RunPass(Component::kUpdate, [this](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
   scheduler_->Step();
-  n = components_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (passes_[i] & Component::kLateUpdate)
-      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled())
-        Guarded(*c, "LateUpdate", [&] { c->LateUpdate(); });
+  RunPass(Component::kLateUpdate, [this](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 
   FlushStoreIfDue();
   if (AudioBackend* a = audio_.Backend()) a->Update(audio_);
@@ -390,13 +391,10 @@ void Engine::RunFrame() {
   gui_.BeginPass(input_);
   // A component without its own OnGui draws nothing; the layer it would set is set again by
   // the next one that draws, and the retained UI's pass sets its own.
-  n = components_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (passes_[i] & Component::kOnGui)
-      if (Component* c = components_[i]; c->started_ && c->IsActiveAndEnabled()) {
-        gui_.SetLayer(c->GuiLayer());
-        Guarded(*c, "OnGui", [&] { c->OnGui(); });
-      }
+  RunPass(Component::kOnGui, [this](Component& c) {
+    gui_.SetLayer(c.GuiLayer());
+    Guarded(c, "OnGui", [&] { c.OnGui(); });
+  });
   ui_->Paint();
   if (!errorOnScreen_.empty()) DrawErrorOnScreen();
   gui_.EndPass();

@@ -62,7 +62,9 @@ void GameObject::SetActive(bool active) {
   bool before = ActiveInHierarchy();
   active_ = active;
   bool after = ActiveInHierarchy();
-  if (before != after) engine_->ActivationChanged(*this, after);
+  if (before == after) return;
+  if (live_) engine_->RefreshRuns(*this);
+  engine_->ActivationChanged(*this, after);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
@@ -74,6 +76,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (live_ && active_) engine_->RefreshRuns(*this);  // may now be active in the hierarchy, or no longer
   if (keepWorld) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

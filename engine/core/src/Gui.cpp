@@ -24,8 +24,10 @@ void Gui::EndPass() {
   if (input_ && input_->RawMouseButtonUp(0)) pressedId_ = -1;
   input_ = nullptr;
   layer_ = ScreenLayer::Game;
-  std::stable_sort(calls_.begin(), calls_.end(),
-                   [](const GuiDrawCall& a, const GuiDrawCall& b) { return a.layer < b.layer; });
+  // Most passes draw on the game's layer alone: already in order, and stable_sort would still
+  // take a buffer and move every call through it.
+  auto byLayer = [](const GuiDrawCall& a, const GuiDrawCall& b) { return a.layer < b.layer; };
+  if (!std::is_sorted(calls_.begin(), calls_.end(), byLayer)) std::stable_sort(calls_.begin(), calls_.end(), byLayer);
   cover_.clear();
   for (const GuiDrawCall& c : calls_)
     if (c.layer > ScreenLayer::Game) cover_.push_back({c.rect, c.layer});

@@ -15,9 +15,11 @@ void Engine::StageObject(GameObject& o) { o.id_ = handles_.Issue(&o); }
 Component& Engine::StageComponent(GameObject& o, std::unique_ptr<Component> c, bool enabled) {
   Component& staged = *c;
   staged.object_ = &o;
+  staged.engine_ = &o.GetEngine();
   staged.id_ = handles_.Issue(&staged);
   staged.enabled_ = enabled;
   o.components_.push_back(std::move(c));
+  o.ForgetLookups();
   return staged;
 }
 
@@ -59,6 +61,7 @@ void Engine::Attach(GameObject& o, std::unique_ptr<Component> c) {
 void Engine::SetEnabled(Component& c, bool enabled) {
   if (c.enabled_ == enabled) return;
   c.enabled_ = enabled;
+  RefreshRuns(c);
   if (c.destroyed_ || !c.object_->live_ || !c.object_->ActiveInHierarchy()) return;
   if (!c.awoken_) {
     Awaken(c);  // Awake then OnEnable
@@ -112,7 +115,22 @@ void Engine::AddToLists(Component* c) {
   c->listIndex_ = components_.size();
   components_.push_back(c);
   passes_.push_back(static_cast<std::uint8_t>(c->frameCallbacks_ | (c->started_ ? 0 : kAwaitsStart)));
+  RefreshRuns(*c);
   ui_->Added(c, c->order_);
+}
+
+void Engine::RefreshRuns(Component& c) {
+  if (c.listIndex_ >= components_.size() || components_[c.listIndex_] != &c) return;  // not listed
+  std::uint8_t& bits = passes_[c.listIndex_];
+  const bool runs = c.enabled_ && !c.destroyed_ && c.object_->ActiveInHierarchy();
+  bits = static_cast<std::uint8_t>(runs ? bits | kRuns : bits & ~kRuns);
+}
+
+void Engine::RefreshRuns(GameObject& o) {
+  for (auto& c : o.components_) RefreshRuns(*c);
+  // A child whose own flag is off stays inactive whatever happens above it, and so does its subtree.
+  for (GameObject* child : o.children_)
+    if (child->active_) RefreshRuns(*child);
 }
 
 // The slot is nulled, not erased: a pass walking the list by index keeps its place, and the end

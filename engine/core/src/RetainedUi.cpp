@@ -26,8 +26,8 @@ void RetainedUi::Added(Component* c, std::uint64_t order) {
 
 template <class T>
 void RetainedUi::Null(std::vector<Entry<T>>& list, std::uint64_t order) {
-  auto it = std::lower_bound(list.begin(), list.end(), order,
-                             [](const Entry<T>& e, std::uint64_t o) { return e.order < o; });
+  auto it =
+      std::lower_bound(list.begin(), list.end(), order, [](const Entry<T>& e, std::uint64_t o) { return e.order < o; });
   if (it != list.end() && it->order == order) it->component = nullptr;
 }
 
@@ -129,6 +129,12 @@ void RetainedUi::DispatchInput() {
 void RetainedUi::Paint() {
   Gui& gui = engine_.Gui();
   GuiLayerScope layer(gui, ScreenLayer::Game);
+  struct PaintScope {
+    PaintScope() { paintUnderWay_ = ++paints_; }
+    ~PaintScope() { paintUnderWay_ = 0; }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+  } paint;
   for (std::size_t i = 0; i < elements_.size(); ++i) {
     UiElement* e = elements_[i].component;
     if (!e || !e->IsActiveAndEnabled()) continue;

@@ -41,6 +41,9 @@ class RetainedUi {
   // Changes whenever a UI element or a canvas comes, goes or is destroyed, in any engine: the
   // elements' cached lookups are valid while it stays the same (UiElement::Looked).
   static std::uint64_t Generation() { return generation_; }
+  // Non-zero, and different for every paint, while Paint runs: no layout field, parent or
+  // screen size changes then, so an element's rectangle is worked out once per paint.
+  static std::uint64_t PaintUnderWay() { return paintUnderWay_; }
 
  private:
   // What Paint draws for an element, from its type.
@@ -60,6 +63,8 @@ class RetainedUi {
   GameObject* HandlerAt(Vec2 p) const;
 
   static inline std::uint64_t generation_ = 1;
+  static inline std::uint64_t paints_ = 0;
+  static inline std::uint64_t paintUnderWay_ = 0;
   Engine& engine_;
   std::vector<Entry<UiElement>> elements_;
   std::vector<Entry<UiButton>> buttons_;

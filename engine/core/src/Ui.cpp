@@ -52,19 +52,30 @@ const UiElement::Lookups& UiElement::Looked() const {
 Canvas* UiElement::FindCanvas() const { return Looked().canvas; }
 
 Rect UiElement::ScreenRect() const {
+  const std::uint64_t paint = RetainedUi::PaintUnderWay();
+  if (paint != 0 && paintedIn_ == paint) return paintedRect_;
   // The rectangle belongs to the object: its first UI element carries the layout, so an image
   // and a button on one object share one rectangle.
   const Lookups& l = Looked();
-  if (l.layout && l.layout != this) return l.layout->ScreenRect();
-  const Screen& screen = GetEngine().Screen();
-  Rect parent{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
-  float scale = l.canvas ? l.canvas->ScaleFactor() : 1.0f;
-  if (l.parentElement) parent = l.parentElement->ScreenRect();
-  float x0 = parent.x + parent.width * anchorMin.x + offsetMin.x * scale;
-  float y0 = parent.y + parent.height * anchorMin.y + offsetMin.y * scale;
-  float x1 = parent.x + parent.width * anchorMax.x + offsetMax.x * scale;
-  float y1 = parent.y + parent.height * anchorMax.y + offsetMax.y * scale;
-  return {x0, y0, x1 - x0, y1 - y0};
+  Rect rect;
+  if (l.layout && l.layout != this) {
+    rect = l.layout->ScreenRect();
+  } else {
+    const Screen& screen = GetEngine().Screen();
+    Rect parent{0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    float scale = l.canvas ? l.canvas->ScaleFactor() : 1.0f;
+    if (l.parentElement) parent = l.parentElement->ScreenRect();
+    float x0 = parent.x + parent.width * anchorMin.x + offsetMin.x * scale;
+    float y0 = parent.y + parent.height * anchorMin.y + offsetMin.y * scale;
+    float x1 = parent.x + parent.width * anchorMax.x + offsetMax.x * scale;
+    float y1 = parent.y + parent.height * anchorMax.y + offsetMax.y * scale;
+    rect = {x0, y0, x1 - x0, y1 - y0};
+  }
+  if (paint != 0) {
+    paintedIn_ = paint;
+    paintedRect_ = rect;
+  }
+  return rect;
 }
 
 float FittedFontSize::Get(const std::string& text, const std::string& font, float size, float minSize,

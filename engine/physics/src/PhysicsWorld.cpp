@@ -338,26 +338,21 @@ class World : public btDiscreteDynamicsWorld {
 // and the pairs are cleaned and removed in the order the walk over the array would take (the
 // lowest place in the array first, taken again after each removal since the last pair moves
 // into the freed place), so that the dispatcher's manifolds and every later step come out the
-// same.
+// same. The ground plane has every body as a partner, so a partner leaves its lists in
+// constant time: each entry knows where its twin sits in the other proxy's list.
 class PairCache : public btHashedOverlappingPairCache {
  public:
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
-    if (getNumOverlappingPairs() > before) {
-      partners_[a].push_back(b);
-      partners_[b].push_back(a);
-    }
+    if (getNumOverlappingPairs() > before) List(a, b);
     return pair;
   }
 
   void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* dispatcher) override {
     const int before = getNumOverlappingPairs();
     void* userData = btHashedOverlappingPairCache::removeOverlappingPair(a, b, dispatcher);
-    if (getNumOverlappingPairs() < before) {
-      Unlist(a, b);
-      Unlist(b, a);
-    }
+    if (getNumOverlappingPairs() < before) Unlist(a, b);
     return userData;
   }
 
@@ -377,23 +372,63 @@ class PairCache : public btHashedOverlappingPairCache {
   }
 
  private:
+  struct Partner {
+    btBroadphaseProxy* other;
+    std::size_t twin;  // where the entry naming this proxy sits in `other`'s list
+  };
+  using Partners = std::vector<Partner>;
+
   std::vector<btBroadphasePair*> PairsOf(btBroadphaseProxy* proxy) {
     std::vector<btBroadphasePair*> pairs;
     auto it = partners_.find(proxy);
     if (it == partners_.end()) return pairs;
-    for (btBroadphaseProxy* other : it->second)
-      if (btBroadphasePair* pair = findPair(proxy, other)) pairs.push_back(pair);
+    for (const Partner& p : it->second)
+      if (btBroadphasePair* pair = findPair(proxy, p.other)) pairs.push_back(pair);
     return pairs;
   }
 
-  void Unlist(const btBroadphaseProxy* proxy, const btBroadphaseProxy* other) {
-    auto it = partners_.find(proxy);
-    if (it == partners_.end()) return;
-    std::erase(it->second, other);
-    if (it->second.empty()) partners_.erase(it);
+  void List(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    Partners& la = partners_[a];  // references into the map stay valid while it grows
+    Partners& lb = partners_[b];
+    la.push_back({b, lb.size()});
+    lb.push_back({a, la.size() - 1});
   }
 
-  std::unordered_map<const btBroadphaseProxy*, std::vector<btBroadphaseProxy*>> partners_;
+  void Unlist(const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+    auto ia = partners_.find(a), ib = partners_.find(b);
+    if (ia == partners_.end() || ib == partners_.end()) return;
+    // Found through the shorter list: a body's own, not the ground plane's.
+    std::size_t atA = 0, atB = 0;
+    if (!Locate(ia->second, ib->second, b, atA, atB) && !Locate(ib->second, ia->second, a, atB, atA)) return;
+    EraseAt(ia, atA);
+    EraseAt(ib, atB);
+  }
+
+  // Finds `other` in `in` when `in` is the shorter list; `at` is its place, `twin` its twin's.
+  static bool Locate(const Partners& in, const Partners& of, const btBroadphaseProxy* other, std::size_t& at,
+                     std::size_t& twin) {
+    if (in.size() > of.size()) return false;
+    for (std::size_t i = 0; i < in.size(); ++i)
+      if (in[i].other == other) {
+        at = i;
+        twin = in[i].twin;
+        return true;
+      }
+    return false;
+  }
+
+  // The last entry moves into the freed place, and its twin learns the new place.
+  void EraseAt(std::unordered_map<const btBroadphaseProxy*, Partners>::iterator it, std::size_t at) {
+    Partners& list = it->second;
+    if (at + 1 < list.size()) {
+      list[at] = list.back();
+      partners_.find(list[at].other)->second[list[at].twin].twin = at;
+    }
+    list.pop_back();
+    if (list.empty()) partners_.erase(it);
+  }
+
+  std::unordered_map<const btBroadphaseProxy*, Partners> partners_;
 };
 
 enum class ContactKind { Begin, Stay, End };

@@ -91,7 +91,7 @@ class Component {
   // The object's transform.
   Transform& GetTransform() const;
   // The engine the component lives in.
-  Engine& GetEngine() const;
+  Engine& GetEngine() const { return *engine_; }
   // The component's handle, which reads as dead once it is destroyed.
   Handle Id() const { return id_; }
   // The serial of the engine it belongs to (Engine::Serial).
@@ -124,7 +124,13 @@ class Component {
   // [SECTION] Creation
   // The per-frame callbacks a type may override; the engine's passes skip a component whose
   // type keeps Component's empty one, without reading the component at all.
-  enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGui = 8, kAllFrameCallbacks = 15 };
+  enum FrameCallback : std::uint8_t {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kOnGui = 8,
+    kAllFrameCallbacks = 15
+  };
   // A new component of type T that knows which of them T overrides (AddComponent and the
   // registry make components with it; one made otherwise gets every callback).
   template <class T, class... Args>
@@ -136,6 +142,7 @@ class Component {
  private:
   friend class Engine;  // the only writer of the lifecycle below (its Lifecycle steps)
   GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;  // its object's, kept here: callbacks ask for it all the time
   Handle id_{};
   std::uint64_t order_ = 0;
   std::size_t listIndex_ = 0;  // its slot in the engine's component list while it is live

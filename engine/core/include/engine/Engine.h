@@ -301,6 +301,10 @@ class Engine {
   void EnableCallbacks(Component& c, bool enable);
   void AddToLists(Component* c);
   void RemoveFromLists(Component* c);
+  // Sets kRuns of a listed component from its switch, its destruction and its object's place in
+  // the hierarchy; for an object, of every component in its subtree that may have changed.
+  void RefreshRuns(Component& c);
+  void RefreshRuns(GameObject& o);
   void DestroyNow(GameObject* o);
   void NotifyDestroyed(Component& c);  // OnDisable and OnDestroy, for a component that woke
   void Release(Component& c);          // its sequences and its handle
@@ -319,6 +323,10 @@ class Engine {
   void FlushStoreIfDue();
   bool FlushStoreWaiting(std::chrono::milliseconds wait);  // false (and reported) when it failed
   void CompactLists();
+  // A frame pass: `call` on every started, active and enabled component whose type has the
+  // per-frame callback `callback` (a Component::FrameCallback bit), in list order.
+  template <class F>
+  void RunPass(std::uint8_t callback, F&& call);
 
   EngineConfig config_;
   std::uint64_t serial_;
@@ -327,9 +335,13 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Component*> components_;  // creation order; null once destroyed
   // Beside each slot of components_: which passes may call it (Component::FrameCallback bits,
-  // and kAwaitsStart until it started), so a pass skips the others without touching them.
+  // kAwaitsStart until it started, kRuns while it gets frame calls), so a pass skips the others
+  // without touching them.
   std::vector<std::uint8_t> passes_;
   static constexpr std::uint8_t kAwaitsStart = 0x80;
+  // Enabled, not destroyed, and its object active in the hierarchy (Component::IsActiveAndEnabled),
+  // kept up to date by every step that changes one of them.
+  static constexpr std::uint8_t kRuns = 0x40;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::uint64_t nextOrder_ = 1;

@@ -17,6 +17,13 @@ namespace engine {
 
 class GameObject;
 
+namespace detail {
+// One address per component type, naming the type in an object's cached lookups (writable, so
+// that no linker folds two of them into one).
+template <class T>
+inline char kLookupKey = 0;
+}  // namespace detail
+
 // Which axes a movement is read in: the transform's own, or the world's.
 enum class Space { Self, World };
 
@@ -123,9 +130,19 @@ class GameObject {
   // The first live component of type T (or derived from it), or null.
   template <class T>
   T* GetComponent() const {
+    // Components ask for their neighbours every frame: each answer is kept until a component
+    // comes, goes or is destroyed, so the walk with its casts runs once per type.
+    const void* type = &detail::kLookupKey<T>;
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(const_cast<void*>(l.found));
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->Destroyed()) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({type, found});
+    return found;
   }
   // Every live component of type T, in order.
   template <class T>
@@ -152,6 +169,8 @@ class GameObject {
   friend class SceneLoader;  // fills in what a scene file says of the object
   explicit GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> component);
+  // The engine calls it whenever a component comes, goes or is destroyed.
+  void ForgetLookups() const { lookups_.clear(); }
 
   // What every frame pass reads of an object (its engine, whether it is active, its parent)
   // comes first, on one cache line.
@@ -169,6 +188,12 @@ class GameObject {
   Transform transform_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers: the type asked for and the component found (null: none).
+  struct Lookup {
+    const void* type;
+    const void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
 };
 
 // A reference to an object that knows when its target has been destroyed.

@@ -77,6 +77,10 @@ class UiElement : public Component {
   };
   const Lookups& Looked() const;
   mutable Lookups lookups_;
+  // The rectangle as worked out in the paint under way (RetainedUi::Paint, where nothing moves),
+  // so that the texts' fitting and the children's layout do not work it out again.
+  mutable std::uint64_t paintedIn_ = 0;
+  mutable Rect paintedRect_;
 };
 
 // An image, or a plain rectangle of its colour.
