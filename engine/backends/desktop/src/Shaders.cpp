@@ -12,13 +12,11 @@ namespace engine::desktop {
 // at all (it would cost every pixel of the frame): each build is compiled further for the shadow
 // taps a mesh takes (SHADOWS) and for whether it samples a texture (TEXTURED), see LitDefines.
 // Without them a build has every feature, so checking the sources alone checks all the code.
-constexpr char kLitVertex[] = R"(
-#ifndef SHADOWS
-#define SHADOWS 2
-#endif
-#ifndef TEXTURED
-#define TEXTURED 1
-#endif
+// What a build leaves undefined it has (see above). The two stages must agree on it, or the
+// shadow and texture coordinates passed between them would not match: one set of defaults.
+#define STRAYBULLET_LIT_DEFAULTS \
+  "#ifndef SHADOWS\n#define SHADOWS 2\n#endif\n#ifndef TEXTURED\n#define TEXTURED 1\n#endif\n"
+constexpr char kLitVertex[] = "\n" STRAYBULLET_LIT_DEFAULTS R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -67,13 +65,7 @@ void main() {
   gl_Position = uViewProj * world;
 }
 )";
-constexpr char kLitFragment[] = R"(
-#ifndef SHADOWS
-#define SHADOWS 2
-#endif
-#ifndef TEXTURED
-#define TEXTURED 1
-#endif
+constexpr char kLitFragment[] = "\n" STRAYBULLET_LIT_DEFAULTS R"(
 in vec3 vNormal;
 in float vDepth;
 uniform vec4 uColor;          // linear
