@@ -42,6 +42,28 @@ macro(straybullet_find_gtest)
   endif()
 endmacro()
 
+# The standard headers every library uses and the engine's main header, parsed once per library
+# instead of once per source file: most of a source's compile time was spent reading them. GCC
+# builds only (release, sanitizers); the clang builds (libc++, fuzz, the browser) and clang-tidy
+# read every file on its own, so each one still has to include what it uses.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(STRAYBULLET_PCH_DEFAULT ON)
+else()
+  set(STRAYBULLET_PCH_DEFAULT OFF)
+endif()
+option(STRAYBULLET_PCH "Precompile the common headers of each library (GCC)" ${STRAYBULLET_PCH_DEFAULT})
+set(STRAYBULLET_COMMON_HEADERS
+  <algorithm> <chrono> <cstdint> <functional> <map> <memory> <optional> <ostream> <stdexcept> <string>
+  <string_view> <unordered_map> <utility> <vector> <engine/Engine.h>)
+# (With <string> precompiled, GCC 12's -Warray-bounds misfires on `std::string("literal") + text`
+# inlined into a caller: write `"literal" + std::string(text)`.)
+# straybullet_precompile(target [HEADERS...]): the common headers and the target's own heavy ones.
+function(straybullet_precompile target)
+  if(STRAYBULLET_PCH)
+    target_precompile_headers(${target} PRIVATE ${STRAYBULLET_COMMON_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # Where the game's assets live; tests and benchmarks load the same scenes.
 set(STRAYBULLET_ASSETS_DIR ${CMAKE_SOURCE_DIR}/game/assets CACHE PATH "Asset folder")
 

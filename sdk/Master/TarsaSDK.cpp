@@ -57,12 +57,12 @@ TarsaSDK::TarsaSDK(IBootstrapFactory& factory, IPlatformMapping* mapping) {
   auto log = [this](const std::string& text) {
     eventAggregator->Publish(LoggerSharedEvent::CreateMessage(this, text));
   };
-  auto by = [&](const char* service, auto provider) { log(std::string(service) + " by " + ToString(provider) + "."); };
+  auto by = [&](const char* service, auto provider) { log(service + std::string(" by ") + ToString(provider) + "."); };
   if (!mapping) throw MissingObjectError("Object reference not set to an instance of an object. (platformMapping)");
   const IPlatformMapping& m = *mapping;
 
   by("Logger", m.LoggerProvider());
-  log(std::string("Version is ") + Version + ".");
+  log("Version is " + std::string(Version) + ".");
 
   by("Audio", m.AudioProvider());
   dependencyContainer->Register<IAudio>(factory.CreateAudio());

@@ -80,15 +80,15 @@ std::shared_ptr<Interface> ResolveTemplate(IDependencyContainer& container, engi
   std::shared_ptr<Base> chosen;
   auto records = resources.LoadAll("TarsaSDK", kind);
   if (!records.empty()) {
-    bus->Publish(LoggerSharedEvent::CreateMessage(source, std::string("Custom ") + label + " template load success."));
+    bus->Publish(LoggerSharedEvent::CreateMessage(source, "Custom " + std::string(label) + " template load success."));
     chosen = classes.Build(*records.front());
     if (countProducts)
-      bus->Publish(LoggerSharedEvent::CreateMessage(source, std::string("Custom ") + label + " template contains " +
+      bus->Publish(LoggerSharedEvent::CreateMessage(source, "Custom " + std::string(label) + " template contains " +
                                                                 std::to_string(countProducts(*chosen)) + " products."));
   } else {
-    bus->Publish(LoggerSharedEvent::CreateWarning(source, std::string("Custom ") + label + " template not found."));
+    bus->Publish(LoggerSharedEvent::CreateWarning(source, "Custom " + std::string(label) + " template not found."));
     if (!fallback)
-      throw MissingObjectError(std::string("The default ") + label + " template is missing from the runtime assets.");
+      throw MissingObjectError("The default " + std::string(label) + " template is missing from the runtime assets.");
     chosen = fallback;
   }
   chosen->Initialize(bus);
