@@ -82,7 +82,8 @@ function(straybullet_test name)
   if(T_LABEL)
     list(APPEND properties LABELS ${T_LABEL})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  # The test list is read when ctest runs, not by running each new binary during the build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Adds a folder of the tree when it has a CMakeLists.txt and is not in STRAYBULLET_SKIP.

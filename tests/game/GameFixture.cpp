@@ -14,6 +14,7 @@
 #include "Modules/Core/RuntimeSettings.h"
 #include "_Scripts/Quest.h"
 #include "engine/HostPage.h"
+#include "engine/Resources.h"
 #include "engine/Ui.h"
 #include "ragdoll/CharacterController.h"
 #include "ragdoll/UserControl.h"

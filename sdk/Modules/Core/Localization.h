@@ -9,7 +9,7 @@
 // font file). Lookups by key are exact and case-sensitive; the first text with a key wins.
 #pragma once
 
-#include <engine/Resources.h>
+#include <engine/Data.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "Interfaces/Language/LanguageType.h"
+
+namespace engine {
+class Resources;
+}  // namespace engine
 
 namespace tarsa {
 

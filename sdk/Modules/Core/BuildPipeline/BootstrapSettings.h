@@ -3,7 +3,7 @@
 // Loaded once from "TarsaSDK/BootstrapSettings".
 #pragma once
 
-#include <engine/Resources.h>
+#include <engine/Data.h>
 
 #include <memory>
 #include <string>
@@ -11,6 +11,10 @@
 #include "CoreInterfaces/IPlatformMapping.h"
 #include "Interfaces/Platform/PlatformType.h"
 #include "Modules/Core/BuildPipeline/ProviderTypes.h"
+
+namespace engine {
+class Resources;
+}  // namespace engine
 
 namespace tarsa {
 
