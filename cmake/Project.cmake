@@ -57,10 +57,10 @@ set(STRAYBULLET_COMMON_HEADERS
   <string_view> <unordered_map> <utility> <vector> <engine/Engine.h>)
 # (With <string> precompiled, GCC 12's -Warray-bounds misfires on `std::string("literal") + text`
 # inlined into a caller: write `"literal" + std::string(text)`.)
-# straybullet_precompile(target [HEADERS...]): the common headers and the target's own heavy ones.
+# straybullet_precompile(target): the common headers, precompiled for the target's sources.
 function(straybullet_precompile target)
   if(STRAYBULLET_PCH)
-    target_precompile_headers(${target} PRIVATE ${STRAYBULLET_COMMON_HEADERS} ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${STRAYBULLET_COMMON_HEADERS})
   endif()
 endfunction()
 
