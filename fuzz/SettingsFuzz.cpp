@@ -13,6 +13,7 @@
 #include "Modules/Core/Localization.h"
 #include "Modules/Core/RuntimeAssets.h"
 #include "Modules/Core/RuntimeSettings.h"
+#include "engine/Resources.h"
 
 namespace {
 using namespace tarsa;
