@@ -78,10 +78,12 @@ void LevelInPlay(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) run.engine->RunFrame();  // fonts baked, shaders warm
   double cpuBefore = ProcessCpuSeconds();
   int shadowMaps = 0;
+  double triangles = 0;
   for (auto _ : state) {
     run.engine->RunFrame();
     glFinish();
     shadowMaps += run.backend->RenderStats().shadowMapDrawn ? 1 : 0;
+    triangles += run.backend->RenderStats().triangles;
   }
   double cpu = ProcessCpuSeconds() - cpuBefore;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -90,6 +92,8 @@ void LevelInPlay(benchmark::State& state) {
   state.counters["cpu_ms_per_frame"] = cpu * 1000 / static_cast<double>(state.iterations());
   // How often the shadow map had to be drawn again: the ragdoll and the shot keep moving.
   state.counters["shadow_maps_per_frame"] = shadowMaps / static_cast<double>(state.iterations());
+  // Of the meshes in the camera's view: round ones are as fine as their size on screen needs.
+  state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
   state.counters["meshes"] = static_cast<double>(run.engine->FindComponents<MeshRenderer>().size());
   state.SetLabel(std::string("1280x720 ") + (run.backend->UsesGles() ? "GLES3" : "GL3.3"));
   if (const char* shot = std::getenv("STRAYBULLET_BENCH_SHOT"); shot && *shot) {
@@ -99,6 +103,15 @@ void LevelInPlay(benchmark::State& state) {
   }
 }
 
-BENCHMARK(LevelInPlay)->ArgName("level")->Arg(3)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Four of the twelve levels, the first to the last (Level7 and Level12 add a gate and a stage).
+BENCHMARK(LevelInPlay)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(7)
+    ->Arg(12)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DesktopFixture.h"
+#include "Meshes.h"
 #include "Renderer.h"
 #include "engine/Gui.h"
 
@@ -247,6 +248,25 @@ TEST(GuiTexture, RotationAngleTurnsTheTexture) {
   const FrameImage& diamond = run.Frame();
   EXPECT_LT(Luma(diamond.Pixel(405, 205)), 0.3f) << "corner uncovered at 45 degrees";
   EXPECT_GT(Luma(diamond.Pixel(500, 200 - 30)), 0.9f) << "a diamond tip pokes out above the rectangle";
+}
+
+// Round shapes are drawn as finely as their size on screen needs: the ball close to the eye with
+// the finest mesh, far off with the coarsest, everything else the same.
+TEST(RoundDetail, FollowsTheSizeOnScreen) {
+  DesktopRun run;
+  Transform& eye = run.engine->Find("Main Camera")->GetTransform();
+  Transform& ball = run.engine->Find("Ball")->GetTransform();
+  auto trianglesWithBallAt = [&](Vec3 p) {
+    ball.localPosition = p;
+    run.Frames(1);
+    return run.backend->RenderStats().triangles;
+  };
+  auto sphere = [](std::size_t detail) {
+    return static_cast<int>(engine::desktop::BuildPrimitive(Primitive::Sphere, detail).indices.size() / 3);
+  };
+  int near = trianglesWithBallAt(eye.Position() + eye.Forward() * 2.0f);
+  int far = trianglesWithBallAt(eye.Position() + eye.Forward() * 150.0f);
+  EXPECT_EQ(near - far, sphere(0) - sphere(engine::desktop::kRoundSegments.size() - 1));
 }
 
 TEST(Screenshot, BoundedRunWritesItsLastFrameAsPng) {

@@ -1,5 +1,6 @@
 #include "Meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::desktop {
@@ -72,21 +73,24 @@ std::vector<ProfilePoint> Hemisphere(float radius, float centerY, bool top, int 
   return out;
 }
 
-MeshData Sphere() {
+// Rings in proportion to the segments around: the profile's steps are about as fine as the turn's.
+MeshData Sphere(int segments) {
   MeshData m;
-  auto top = Hemisphere(0.5f, 0, true, 12, 0, 0.5f);
-  auto bottom = Hemisphere(0.5f, 0, false, 12, 0.5f, 1);
+  const int rings = segments * 3 / 8;
+  auto top = Hemisphere(0.5f, 0, true, rings, 0, 0.5f);
+  auto bottom = Hemisphere(0.5f, 0, false, rings, 0.5f, 1);
   top.insert(top.end(), bottom.begin() + 1, bottom.end());
-  Revolve(m, top, 32);
+  Revolve(m, top, segments);
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
   MeshData m;
-  auto profile = Hemisphere(0.5f, 0.5f, true, 8, 0, 0.25f);
-  auto bottom = Hemisphere(0.5f, -0.5f, false, 8, 0.75f, 1);
+  const int rings = segments / 4;
+  auto profile = Hemisphere(0.5f, 0.5f, true, rings, 0, 0.25f);
+  auto bottom = Hemisphere(0.5f, -0.5f, false, rings, 0.75f, 1);
   profile.insert(profile.end(), bottom.begin(), bottom.end());  // the equators join as the side
-  Revolve(m, profile, 32);
+  Revolve(m, profile, segments);
   return m;
 }
 
@@ -108,30 +112,38 @@ void Cap(MeshData& m, float y, bool up, int segments) {
   }
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  Revolve(m, {{0.5f, 1, 0, 1, 0}, {0.5f, -1, 0, 1, 1}}, 32);
-  Cap(m, 1, true, 32);
-  Cap(m, -1, false, 32);
+  Revolve(m, {{0.5f, 1, 0, 1, 0}, {0.5f, -1, 0, 1, 1}}, segments);
+  Cap(m, 1, true, segments);
+  Cap(m, -1, false, segments);
   return m;
 }
 
 }  // namespace
 
-MeshData BuildPrimitive(Primitive primitive) {
+MeshData BuildPrimitive(Primitive primitive, std::size_t detail) {
+  const int segments = kRoundSegments[std::min(detail, kRoundSegments.size() - 1)];
   switch (primitive) {
     case Primitive::Box:
       return Box();
     case Primitive::Sphere:
-      return Sphere();
+      return Sphere(segments);
     case Primitive::Capsule:
-      return Capsule();
+      return Capsule(segments);
     case Primitive::Cylinder:
-      return Cylinder();
+      return Cylinder(segments);
     case Primitive::Plane:
       return Plane();
   }
   return Box();
+}
+
+std::size_t RoundDetail(float radiusPixels) {
+  // A polygon of n sides inside a circle of radius r strays r (1 - cos(pi / n)) from it.
+  for (std::size_t d = kRoundSegments.size(); d-- > 1;)
+    if (radiusPixels * (1 - std::cos(kPi / static_cast<float>(kRoundSegments[d]))) <= 0.5f) return d;
+  return 0;
 }
 
 }  // namespace engine::desktop

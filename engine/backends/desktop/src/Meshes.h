@@ -3,6 +3,8 @@
 // Triangles wind counter-clockwise seen from outside.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,15 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 };
 
-MeshData BuildPrimitive(Primitive primitive);
+// The round primitives (sphere, capsule, cylinder) come in levels of detail: this many segments
+// around, rings in proportion. Box and plane have one shape.
+inline constexpr std::array<int, 5> kRoundSegments{32, 24, 16, 12, 8};
+
+// The primitive at a level of detail (an index into kRoundSegments; 0 the finest).
+MeshData BuildPrimitive(Primitive primitive, std::size_t detail = 0);
+
+// The coarsest level whose outline strays at most half a pixel from a circle `radiusPixels`
+// across on screen (or in a shadow map's texels).
+std::size_t RoundDetail(float radiusPixels);
 
 }  // namespace engine::desktop

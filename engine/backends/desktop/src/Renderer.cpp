@@ -19,6 +19,11 @@ const void* BufferOffset(std::size_t offset) {
 
 int MeshIndex(Primitive p) { return static_cast<int>(p); }
 
+bool IsRound(Primitive p) { return p == Primitive::Sphere || p == Primitive::Capsule || p == Primitive::Cylinder; }
+
+// The largest radius of a round primitive's curves at this scale (unit shapes are 1 across).
+float RoundRadius(Vec3 scale) { return 0.5f * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}); }
+
 void SetLinear(GLint location, Color srgb, float scale = 1) {
   Color c = LinearFromSrgb(srgb);
   glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
@@ -41,27 +46,28 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
   sky_.source = &kSkyShader;
   cue_.source = &kCueShader;
 
-  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Plane}) {
-    MeshData data = BuildPrimitive(p);
-    Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(p))];
-    glGenVertexArrays(1, &m.vao);
-    glGenBuffers(1, &m.vbo);
-    glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, uv)));
-    m.count = static_cast<GLsizei>(data.indices.size());
-  }
+  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Plane})
+    for (std::size_t detail = 0; detail < (IsRound(p) ? kRoundSegments.size() : 1); ++detail) {
+      MeshData data = BuildPrimitive(p, detail);
+      Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(p))][detail];
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vbo);
+      glGenBuffers(1, &m.ibo);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                   data.vertices.data(), GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), BufferOffset(offsetof(Vertex, uv)));
+      m.count = static_cast<GLsizei>(data.indices.size());
+    }
   glBindVertexArray(0);
 
   glGenVertexArrays(1, &emptyVao_);
@@ -99,11 +105,12 @@ Renderer::Renderer(GlslDialect dialect, Textures& textures) : textures_(textures
 }
 
 Renderer::~Renderer() {
-  for (Mesh& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  for (auto& details : meshes_)
+    for (Mesh& m : details) {
+      glDeleteVertexArrays(1, &m.vao);  // names of 0 (levels a shape does not have) are ignored
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ibo);
+    }
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynamicVao_);
   glDeleteBuffers(1, &dynamicVbo_);
@@ -184,6 +191,11 @@ bool Renderer::SameShadow(const ShadowView& drawn, const ShadowView& now) {
   return true;
 }
 
+const Renderer::Mesh& Renderer::MeshFor(Primitive primitive, float radiusPixels) const {
+  const auto& details = meshes_[static_cast<std::size_t>(MeshIndex(primitive))];
+  return IsRound(primitive) ? details[RoundDetail(radiusPixels)] : details[0];
+}
+
 void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4& lightViewProj) {
   map.view = view;
   map.lightViewProj = lightViewProj;
@@ -201,9 +213,10 @@ void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4&
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_FRONT);
+  const float texelsPerMetre = static_cast<float>(kShadowMapSize) / (2 * view.radius);
   for (const ShadowCaster& c : view.casters) {
     glUniformMatrix4fv(model, 1, GL_FALSE, Trs(c.position, c.rotation, c.scale).Data());
-    const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(c.primitive))];
+    const Mesh& m = MeshFor(c.primitive, RoundRadius(c.scale) * texelsPerMetre);
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++stats_.shadowCasters;
@@ -353,6 +366,9 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.flashLight = flashLight != nullptr;
 
+  // How many pixels a metre spans one metre in front of the eye.
+  const float pixelsPerMetreAtOne = static_cast<float>(height) / (2 * std::tan(cam.fieldOfView * 3.14159265f / 360.0f));
+
   // The view basis is mirrored against OpenGL's (see GlMath.h): front faces turn clockwise.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -457,11 +473,19 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       if (!mat.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
       // Planes are seen from both sides.
       if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
-      const Mesh& m = meshes_[static_cast<std::size_t>(MeshIndex(r->primitive))];
+      // Round shapes as finely as their size on screen needs, judged at their nearest point.
+      float radiusPixels = 0;
+      if (IsRound(r->primitive)) {
+        float radius = RoundRadius(t.localScale);
+        float depth = std::max(Dot(t.Position() - eye, camForward) - 2 * radius, cam.nearPlane);
+        radiusPixels = radius * pixelsPerMetreAtOne / depth;
+      }
+      const Mesh& m = MeshFor(r->primitive, radiusPixels);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
       if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
       ++stats_.meshes;
+      stats_.triangles += m.count / 3;
     }
   }
 

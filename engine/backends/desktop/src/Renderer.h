@@ -32,6 +32,7 @@ struct FrameStats {
   bool hadCamera = false;
   ShadowQuality shadows = ShadowQuality::Disable;
   int meshes = 0;
+  int triangles = 0;  // of the meshes, in the camera's view (not the shadow map's)
   int shadowCasters = 0;
   bool shadowMapDrawn = false;  // false when the last frame's map was still good
   int particles = 0;
@@ -89,6 +90,8 @@ class Renderer {
     Mat4 lightViewProj;
     bool drawn = false;
   };
+  // The primitive's mesh, a round one at the detail a radius of `radiusPixels` needs.
+  const Mesh& MeshFor(Primitive primitive, float radiusPixels) const;
   void DrawSky(const Camera& cam, Vec3 right, Vec3 up, Vec3 forward);
   void DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4& lightViewProj);
   void DrawEffects(const std::vector<EffectVertex>& vertices, bool additive);
@@ -110,7 +113,8 @@ class Renderer {
   };
   std::vector<MeshDraw> draws_;
   Program depth_, effect_, sky_, cue_;
-  std::array<Mesh, 5> meshes_{};
+  // By primitive, then level of detail (Meshes.h; box and plane have only the first).
+  std::array<std::array<Mesh, kRoundSegments.size()>, 5> meshes_{};
   GLuint emptyVao_ = 0;
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
   ShadowQuality filter_ = ShadowQuality::Disable;
