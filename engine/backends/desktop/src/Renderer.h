@@ -1,7 +1,8 @@
 // The forward renderer: sky, lit primitives under one directional light with an optional shadow
 // map (off, one tap, or 3 x 3 percentage-closer filtering), hemispheric ambient, distance fog and
 // procedural patterns, lighting in linear light written out as sRGB; then the effects (lines,
-// particle bursts, flashes, trails) and the slow-motion cue over the whole scene.
+// particle bursts, flashes, trails) and the slow-motion cue over the whole scene. Round primitives
+// are drawn as finely as their size on screen (or in the shadow map) needs (Meshes.h).
 #pragma once
 
 #include <array>
