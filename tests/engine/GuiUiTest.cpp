@@ -25,7 +25,17 @@ struct GuiUser : Component {
   }
 };
 
-class GuiUiTest : public enginetest::EngineFixture {};
+class GuiUiTest : public enginetest::EngineFixture {
+ protected:
+  // The "Layout" scene on a 540 x 960 screen: half the canvases' 1080 x 1920 reference.
+  void StartLayoutAtHalfSize() {
+    HeadlessDef def;
+    def.width = 540;
+    def.height = 960;
+    Start(def);
+    engine->LoadSceneNow("Layout");
+  }
+};
 
 TEST_F(GuiUiTest, GuiCallsAreRecordedAndButtonsClickByRectangle) {
   Start();
@@ -102,11 +112,7 @@ TEST_F(GuiUiTest, CanvasScalesAnchoredRectsFromTheReferenceResolution) {
      "children": [{"name": "Bar", "components": [
         {"type": "UiImage", "anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [0, -100], "offsetMax": [0, 0]}]}]}
   ]})");
-  HeadlessDef def;
-  def.width = 540;
-  def.height = 960;
-  Start(def);
-  engine->LoadSceneNow("Layout");
+  StartLayoutAtHalfSize();
   Rect r = engine->Find("Bar")->GetComponent<UiImage>()->ScreenRect();
   EXPECT_EQ(r, (Rect{0, 910, 540, 50})) << "half-size screen: 100 reference pixels become 50";
 }
@@ -122,11 +128,7 @@ TEST_F(GuiUiTest, AnElementMovedToAnotherParentTakesItsRectangleFromIt) {
        {"name": "Bar", "components": [
          {"type": "UiImage", "anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [0, -100], "offsetMax": [0, 0]}]}]}
   ]})");
-  HeadlessDef def;
-  def.width = 540;
-  def.height = 960;
-  Start(def);
-  engine->LoadSceneNow("Layout");
+  StartLayoutAtHalfSize();
   GameObject* bar = engine->Find("Bar");
   Frames(1);
   EXPECT_EQ(bar->GetComponent<UiImage>()->ScreenRect(), (Rect{0, 910, 540, 50})) << "under the canvas";
@@ -147,11 +149,7 @@ TEST_F(GuiUiTest, EachPaintDrawsTheRectanglesAsTheyAreThen) {
        "children": [{"name": "Bar", "components": [
          {"type": "UiImage", "sprite": "bar", "anchorMin": [0, 0], "anchorMax": [1, 0.5]}]}]}]}
   ]})");
-  HeadlessDef def;
-  def.width = 540;
-  def.height = 960;
-  Start(def);
-  engine->LoadSceneNow("Layout");
+  StartLayoutAtHalfSize();
   auto* panel = engine->Find("Panel")->GetComponent<UiImage>();
   auto* bar = engine->Find("Bar")->GetComponent<UiImage>();
   auto drawn = [&](const std::string& sprite) {
