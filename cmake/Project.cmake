@@ -67,6 +67,15 @@ endfunction()
 # Where the game's assets live; tests and benchmarks load the same scenes.
 set(STRAYBULLET_ASSETS_DIR ${CMAKE_SOURCE_DIR}/game/assets CACHE PATH "Asset folder")
 
+# Test code in the optimised tree carries line tables, not full debug information: a failure
+# or a backtrace still names file, line and function, and a test file compiles in about two
+# thirds of the time (GCC's variable tracking through GoogleTest's expanded macros is most of
+# the rest). The code under test keeps full debug information; the sanitizer tree builds
+# everything with it.
+function(straybullet_test_debug_info target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
 # straybullet_test(name SOURCES...): one GoogleTest executable per layer, run through ctest.
 # LABEL names a ctest label for every test of the program (`gl`: it renders through Mesa's
 # software rasteriser, whose threads LeakSanitizer's exit check cannot always stop; scripts/test
@@ -78,6 +87,7 @@ function(straybullet_test name)
   target_compile_definitions(${name} PRIVATE STRAYBULLET_ASSETS_DIR="${STRAYBULLET_ASSETS_DIR}")
   # GoogleTest's header is most of what a test file compiles: parse it once per test binary.
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  straybullet_test_debug_info(${name})
   set(properties ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   if(T_LABEL)
     list(APPEND properties LABELS ${T_LABEL})
