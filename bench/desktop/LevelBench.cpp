@@ -78,12 +78,16 @@ void LevelInPlay(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) run.engine->RunFrame();  // fonts baked, shaders warm
   double cpuBefore = ProcessCpuSeconds();
   int shadowMaps = 0;
-  double triangles = 0;
+  double triangles = 0, skyRows = 0, tapRects = 0, tapPixels = 0;
   for (auto _ : state) {
     run.engine->RunFrame();
     glFinish();
-    shadowMaps += run.backend->RenderStats().shadowMapDrawn ? 1 : 0;
-    triangles += run.backend->RenderStats().triangles;
+    const desktop::FrameStats& drawn = run.backend->RenderStats();
+    shadowMaps += drawn.shadowMapDrawn ? 1 : 0;
+    triangles += drawn.triangles;
+    skyRows += drawn.skyRows;
+    tapRects += drawn.shadowTapRects;
+    tapPixels += static_cast<double>(drawn.shadowTapPixels);
   }
   double cpu = ProcessCpuSeconds() - cpuBefore;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -94,6 +98,11 @@ void LevelInPlay(benchmark::State& state) {
   state.counters["shadow_maps_per_frame"] = shadowMaps / static_cast<double>(state.iterations());
   // Of the meshes in the camera's view: round ones are as fine as their size on screen needs.
   state.counters["triangles"] = triangles / static_cast<double>(state.iterations());
+  // Where the sky and the ground's shadow taps were drawn (the rest of the screen skips them).
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["sky_rows"] = skyRows / frames;
+  state.counters["shadow_tap_rects"] = tapRects / frames;
+  state.counters["shadow_tap_share"] = tapPixels / frames / (1280.0 * 720.0);
   state.counters["meshes"] = static_cast<double>(run.engine->FindComponents<MeshRenderer>().size());
   state.SetLabel(std::string("1280x720 ") + (run.backend->UsesGles() ? "GLES3" : "GL3.3"));
   if (const char* shot = std::getenv("STRAYBULLET_BENCH_SHOT"); shot && *shot) {

@@ -30,6 +30,9 @@ TEST_P(PrimitiveShape, HasUnitSizeAndOutwardCounterClockwiseFaces) {
     SCOPED_TRACE("detail " + std::to_string(detail));
     CheckShape(BuildPrimitive(GetParam().primitive, detail), GetParam().size);
   }
+  // The box the renderer bounds the shape's shadow with (centred meshes, so half the size).
+  Vec3 half = engine::desktop::PrimitiveHalfSize(GetParam().primitive);
+  EXPECT_EQ(half * 2, GetParam().size);
 }
 
 // Each level of detail is the coarsest whose outline stays within half a pixel of the circle.

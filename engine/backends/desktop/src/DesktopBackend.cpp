@@ -478,6 +478,8 @@ const std::string& DesktopBackend::AudioDriver() const {
 long DesktopBackend::FramesPresented() const { return impl_->frames; }
 const desktop::FrameStats& DesktopBackend::RenderStats() const { return impl_->renderer->Stats(); }
 
+void DesktopBackend::SetRegionCulling(bool on) { impl_->renderer->SetRegionCulling(on); }
+
 std::unique_ptr<Backend> CreateDesktopBackend(const Options& options) {
   return std::make_unique<DesktopBackend>(WindowDefFromOptions(options));
 }

@@ -139,6 +139,20 @@ MeshData BuildPrimitive(Primitive primitive, std::size_t detail) {
   return Box();
 }
 
+Vec3 PrimitiveHalfSize(Primitive primitive) {
+  switch (primitive) {
+    case Primitive::Capsule:
+    case Primitive::Cylinder:
+      return {0.5f, 1, 0.5f};
+    case Primitive::Plane:
+      return {5, 0, 5};
+    case Primitive::Box:
+    case Primitive::Sphere:
+      break;
+  }
+  return {0.5f, 0.5f, 0.5f};
+}
+
 std::size_t RoundDetail(float radiusPixels) {
   // A polygon of n sides inside a circle of radius r strays r (1 - cos(pi / n)) from it.
   for (std::size_t d = kRoundSegments.size(); d-- > 1;)

@@ -31,6 +31,9 @@ inline constexpr std::array<int, 5> kRoundSegments{32, 24, 16, 12, 8};
 // The primitive at a level of detail (an index into kRoundSegments; 0 the finest).
 MeshData BuildPrimitive(Primitive primitive, std::size_t detail = 0);
 
+// Half the primitive's extent along each of its axes: its mesh lies in the box +-this.
+Vec3 PrimitiveHalfSize(Primitive primitive);
+
 // The coarsest level whose outline strays at most half a pixel from a circle `radiusPixels`
 // across on screen (or in a shadow map's texels).
 std::size_t RoundDetail(float radiusPixels);

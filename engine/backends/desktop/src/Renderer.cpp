@@ -191,6 +191,30 @@ bool Renderer::SameShadow(const ShadowView& drawn, const ShadowView& now) {
   return true;
 }
 
+bool Renderer::FindShadowTapRects(const MeshRenderer& plane, const ShadowView& view, const Mat4& viewProj, int width,
+                                  int height) {
+  tapRects_.clear();
+  const Transform& t = plane.GetTransform();
+  const Vec3 normal = Rotate(t.Rotation(), {0, 1, 0});
+  // The filter reads up to two texels from a point; one more for how the map's edges round.
+  const float margin = 3 * 2 * view.radius / kShadowMapSize;
+  for (const ShadowCaster& c : view.casters) {
+    const Vec3 h = PrimitiveHalfSize(c.primitive);
+    const Mat4 model = Trs(c.position, c.rotation, c.scale);
+    std::array<Vec3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      Vec4 w = model * Vec4{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z, 1};
+      corners[i] = {w.x, w.y, w.z};
+    }
+    footprint_.clear();
+    if (!AppendShadowFootprint(corners, t.Position(), normal, view.lightDir, margin, footprint_)) return false;
+    tapRects_.push_back(ScreenBounds(viewProj, footprint_, width, height));
+  }
+  MergeRects(tapRects_, kMaxTapRects);
+  // Taps over the whole screen: drawing it in parts would only add a pass.
+  return !(tapRects_.size() == 1 && tapRects_[0] == PixelRect{0, 0, width, height});
+}
+
 const Renderer::Mesh& Renderer::MeshFor(Primitive primitive, float radiusPixels) const {
   const auto& details = meshes_[static_cast<std::size_t>(MeshIndex(primitive))];
   return IsRound(primitive) ? details[RoundDetail(radiusPixels)] : details[0];
@@ -299,6 +323,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   ShadowQuality shadows = lights.empty() ? ShadowQuality::Disable : engine.Quality().shadows;
   Mat4 lightViewProj;
   GLuint sampledMap = 0;
+  const ShadowView* sampledView = nullptr;  // what the sampled map shows
   if (shadows != ShadowQuality::Disable) {
     // Fit an orthographic light frustum around every shadow caster.
     Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
@@ -340,6 +365,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         DrawShadowMap(shadowMaps_[static_cast<std::size_t>(currentMap_)], view, lightViewProj);
       }
       lightViewProj = current.lightViewProj;
+      sampledView = &current.view;
     }
   }
   stats_.shadows = shadows;
@@ -417,6 +443,25 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     return LitIndex(patternOf(r), flashLight != nullptr, taps, !r.material.texture.empty());
   };
 
+  // The sky is drawn at the far plane, tested against what stands in front of it: only the rows
+  // the opaque ground does not cover from edge to edge can show it.
+  PixelRect skyBand{0, 0, width, height};
+  if (cam.skyGradient && regionCulling_) {
+    groundQuads_.clear();
+    for (const MeshRenderer* r : renderers) {
+      if (r->primitive != Primitive::Plane || r->material.color.a < 0.999f) continue;
+      const Transform& t = r->GetTransform();
+      Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
+      Vec3 h = PrimitiveHalfSize(Primitive::Plane);
+      auto& quad = groundQuads_.emplace_back();
+      for (std::size_t i = 0; i < quad.size(); ++i) {
+        Vec4 w = model * Vec4{i == 1 || i == 2 ? h.x : -h.x, 0, i >= 2 ? h.z : -h.z, 1};
+        quad[i] = {w.x, w.y, w.z};
+      }
+    }
+    skyBand = UncoveredRows(viewProj, groundQuads_, width, height);
+  }
+
   // Opaque first, then the sky where they left the far plane, then translucent materials without
   // depth writes. Opaque meshes go by build, one program change per build used, and planes (the
   // ground, most of the frame) after everything standing on them: what the meshes hide of them
@@ -424,10 +469,14 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   // pattern, which decides how they blend.
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
-      if (cam.skyGradient) {
+      if (cam.skyGradient && !skyBand.Empty()) {
         float tanY = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
         float tanX = tanY * static_cast<float>(width) / static_cast<float>(height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(skyBand.x0, skyBand.y0, skyBand.x1 - skyBand.x0, skyBand.y1 - skyBand.y0);
         DrawSky(cam, camRight * tanX, camUp * tanY, camForward);
+        glDisable(GL_SCISSOR_TEST);
+        stats_.skyRows = skyBand.y1 - skyBand.y0;
       }
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -443,49 +492,74 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     });
     std::size_t current = kLitBuilds;
     Slots u{};
-    for (const MeshDraw& d : draws_) {
-      const MeshRenderer* r = d.renderer;
-      if (d.build != current) {
-        current = d.build;
-        const Program& lit = prime(d.build);
+    // Draws one mesh with one build; gives its triangles.
+    auto drawMesh = [&](const MeshRenderer& r, std::size_t build) {
+      if (build != current) {
+        current = build;
+        const Program& lit = prime(build);
         u = Slots{lit.Uniform("uModel"),        lit.Uniform("uNormalMatrix"), lit.Uniform("uColor"),
                   lit.Uniform("uEmissive"),     lit.Uniform("uScale"),        lit.Uniform("uPatternScale"),
                   lit.Uniform("uPatternColor"), lit.Uniform("uPatternSpace")};
       }
-      const Material& mat = r->material;
-      const Transform& t = r->GetTransform();
+      const Material& mat = r.material;
+      const Transform& t = r.GetTransform();
       Mat4 model = Trs(t.Position(), t.Rotation(), t.localScale);
       auto normal = NormalMatrix(model);
       glUniformMatrix4fv(u.model, 1, GL_FALSE, model.Data());
       glUniformMatrix3fv(u.normal, 1, GL_FALSE, normal.data());
       Color base = LinearFromSrgb(mat.color);
       glUniform4f(u.color, base.r, base.g, base.b, base.a);
-      glUniform1i(u.emissive, r->emissive ? 1 : 0);
-      if (patternOf(*r) != Pattern::None) {
+      glUniform1i(u.emissive, r.emissive ? 1 : 0);
+      if (patternOf(r) != Pattern::None) {
         glUniform3f(u.scale, t.localScale.x, t.localScale.y, t.localScale.z);
-        glUniform1f(u.patternScale, r->patternScale);
+        glUniform1f(u.patternScale, r.patternScale);
         // Without a colour of its own the pattern takes a darker shade of the material.
-        Color second = r->patternColor.a > 0 ? LinearFromSrgb(r->patternColor)
-                                             : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
+        Color second = r.patternColor.a > 0 ? LinearFromSrgb(r.patternColor)
+                                            : Color{base.r * 0.45f, base.g * 0.45f, base.b * 0.45f, 1};
         glUniform3f(u.patternColor, second.r, second.g, second.b);
-        glUniform1i(u.patternSpace, r->patternSpace == PatternSpace::World ? 1 : 0);
+        glUniform1i(u.patternSpace, r.patternSpace == PatternSpace::World ? 1 : 0);
       }
       if (!mat.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(mat.texture).id);
       // Planes are seen from both sides.
-      if (r->primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
+      if (r.primitive == Primitive::Plane) glDisable(GL_CULL_FACE);
       // Round shapes as finely as their size on screen needs, judged at their nearest point.
       float radiusPixels = 0;
-      if (IsRound(r->primitive)) {
+      if (IsRound(r.primitive)) {
         float radius = RoundRadius(t.localScale);
         float depth = std::max(Dot(t.Position() - eye, camForward) - 2 * radius, cam.nearPlane);
         radiusPixels = radius * pixelsPerMetreAtOne / depth;
       }
-      const Mesh& m = MeshFor(r->primitive, radiusPixels);
+      const Mesh& m = MeshFor(r.primitive, radiusPixels);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-      if (r->primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
+      if (r.primitive == Primitive::Plane) glEnable(GL_CULL_FACE);
+      return m.count / 3;
+    };
+    for (const MeshDraw& d : draws_) {
+      const MeshRenderer& r = *d.renderer;
       ++stats_.meshes;
-      stats_.triangles += m.count / 3;
+      // A ground taking shadows takes its taps only where a caster's shadow can fall: first
+      // those rectangles, then the rest of it without taps. What the rectangles drew is at the
+      // same depth (the lit program's position is invariant across its builds), so a strict
+      // depth test leaves it alone.
+      bool tapped = r.receiveShadows && !r.emissive && shadows != ShadowQuality::Disable;
+      if (pass == 0 && regionCulling_ && tapped && r.primitive == Primitive::Plane && sampledView &&
+          FindShadowTapRects(r, *sampledView, viewProj, width, height)) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& rect : tapRects_) {
+          glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
+          drawMesh(r, d.build);
+          stats_.shadowTapPixels += rect.Area();
+        }
+        glDisable(GL_SCISSOR_TEST);
+        stats_.shadowTapRects += static_cast<int>(tapRects_.size());
+        glDepthFunc(GL_LESS);
+        stats_.triangles += drawMesh(
+            r, LitIndex(patternOf(r), flashLight != nullptr, ShadowQuality::Disable, !r.material.texture.empty()));
+        glDepthFunc(GL_LEQUAL);
+        continue;
+      }
+      stats_.triangles += drawMesh(r, d.build);
     }
   }
 

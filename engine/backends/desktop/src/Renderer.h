@@ -13,6 +13,7 @@
 #include "Gl.h"
 #include "GlMath.h"
 #include "Meshes.h"
+#include "ScreenRegions.h"
 #include "Shaders.h"
 #include "engine/Application.h"
 #include "engine/Math.h"
@@ -41,6 +42,10 @@ struct FrameStats {
   int flashes = 0;
   bool flashLight = false;  // a flash lit the meshes
   float slowMotionCue = 0;  // how strongly the cue was drawn, 0..1
+  int skyRows = 0;          // rows the sky was drawn over (0: none, or no sky)
+  // Where the ground took its shadow taps, when it took them only in part of the screen.
+  int shadowTapRects = 0;
+  long long shadowTapPixels = 0;
 };
 
 class Renderer {
@@ -54,6 +59,9 @@ class Renderer {
 
   void Draw(Engine& engine, int width, int height);
   const FrameStats& Stats() const { return stats_; }
+  // Whether the sky and the ground's shadow taps are left out where the frame's geometry shows
+  // they cannot change a pixel (ScreenRegions.h). On unless a test compares frames without it.
+  void SetRegionCulling(bool on) { regionCulling_ = on; }
 
   // Casters are fitted tightly (see Draw), so 1024 texels give the demo about 80 per metre.
   static constexpr int kShadowMapSize = 1024;
@@ -98,6 +106,10 @@ class Renderer {
   void DrawEffects(const std::vector<EffectVertex>& vertices, bool additive);
   void DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, int height);
   void SetShadowFilter(ShadowQuality quality);
+  // Into tapRects_: where on screen a plane can show a shadow of the casters in `view`, a few
+  // disjoint rectangles. False when that may be anywhere.
+  bool FindShadowTapRects(const MeshRenderer& plane, const ShadowView& view, const Mat4& viewProj, int width,
+                          int height);
 
   Textures& textures_;
   GlslDialect dialect_;
@@ -133,6 +145,13 @@ class Renderer {
   std::array<ShadowMap, 2> shadowMaps_{};
   ShadowView shadowView_;  // this frame's, kept for its storage
   int currentMap_ = 0;
+
+  bool regionCulling_ = true;
+  // A ground drawn in parts costs a draw per part: a few rectangles take nearly all the saving.
+  static constexpr std::size_t kMaxTapRects = 4;
+  std::vector<PixelRect> tapRects_;  // kept for their storage
+  std::vector<Vec3> footprint_;
+  std::vector<std::array<Vec3, 4>> groundQuads_;
 };
 
 }  // namespace engine::desktop

@@ -45,6 +45,8 @@ out vec2 vUv;
 out vec3 vShadowPos;
 #endif
 out float vDepth;  // along the view: fog by depth, exact however large the triangle
+// Every build puts a vertex at the same depth: the ground is drawn in parts by two of them.
+invariant gl_Position;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;

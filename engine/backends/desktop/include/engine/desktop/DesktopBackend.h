@@ -135,6 +135,9 @@ class DesktopBackend : public Backend {
   long FramesPresented() const;
   // What the renderer drew in the last frame (desktop/src/Renderer.h; tests and benchmarks).
   const desktop::FrameStats& RenderStats() const;
+  // Off, the renderer draws the sky and the ground's shadow taps over the whole screen instead
+  // of only where they can show (on by default; tests compare the two).
+  void SetRegionCulling(bool on);
 
  private:
   struct Impl;
