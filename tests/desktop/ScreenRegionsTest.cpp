@@ -253,4 +253,17 @@ TEST(RegionCulling, LeavesOutMostOfTheSkyAndTapsInALevelView) {
   EXPECT_LT(drawn.shadowTapPixels, static_cast<long long>(width) * height / 2);
 }
 
+// The switch holds when set before an engine attaches (there is no renderer yet, nor stats);
+// the engine goes first, as it detaches from the backend.
+TEST(RegionCulling, SetBeforeTheEngineAttachesHolds) {
+  auto backend = std::make_unique<DesktopBackend>(desktoptest::TestDef());
+  backend->SetRegionCulling(false);
+  EXPECT_EQ(backend->RenderStats().meshes, 0);
+  Engine engine(EngineConfig{STRAYBULLET_ASSETS_DIR, "", false, ""});
+  engine.SetBackend(backend.get());
+  engine.LoadSceneNow("DesktopDemo");
+  engine.RunFrame();
+  EXPECT_EQ(backend->RenderStats().skyRows, backend->DrawableHeight()) << "the sky over the whole screen";
+}
+
 }  // namespace

@@ -68,7 +68,8 @@ struct DesktopBackend::Impl {
   bool imguiSdl = false, imguiGl = false;
   ImGuiRenderer gl{};
   std::unique_ptr<Textures> textures;
-  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<Renderer> renderer;  // from the first Attach
+  bool regionCulling = true;           // for the renderer, also when set before it exists
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<GuiPainter> painter;
   std::unique_ptr<SdlAudio> audio;
@@ -307,6 +308,7 @@ void DesktopBackend::Attach(Engine& engine) {
   if (!m.textures) {
     m.textures = std::make_unique<Textures>(m.assetsPath);
     m.renderer = std::make_unique<Renderer>(m.window->Gles() ? GlslDialect::Es300 : GlslDialect::Core330, *m.textures);
+    m.renderer->SetRegionCulling(m.regionCulling);
     m.fonts = std::make_unique<FontLibrary>(*ImGui::GetIO().Fonts, FontFiles{}, m.assetsPath);
     m.painter = std::make_unique<GuiPainter>(*m.fonts, *m.textures);
   }
@@ -476,9 +478,15 @@ const std::string& DesktopBackend::AudioDriver() const {
   return impl_->audio ? impl_->audio->Driver() : none;
 }
 long DesktopBackend::FramesPresented() const { return impl_->frames; }
-const desktop::FrameStats& DesktopBackend::RenderStats() const { return impl_->renderer->Stats(); }
+const desktop::FrameStats& DesktopBackend::RenderStats() const {
+  static const desktop::FrameStats kNothingDrawn;
+  return impl_->renderer ? impl_->renderer->Stats() : kNothingDrawn;
+}
 
-void DesktopBackend::SetRegionCulling(bool on) { impl_->renderer->SetRegionCulling(on); }
+void DesktopBackend::SetRegionCulling(bool on) {
+  impl_->regionCulling = on;
+  if (impl_->renderer) impl_->renderer->SetRegionCulling(on);
+}
 
 std::unique_ptr<Backend> CreateDesktopBackend(const Options& options) {
   return std::make_unique<DesktopBackend>(WindowDefFromOptions(options));
