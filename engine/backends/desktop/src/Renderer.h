@@ -3,6 +3,8 @@
 // procedural patterns, lighting in linear light written out as sRGB; then the effects (lines,
 // particle bursts, flashes, trails) and the slow-motion cue over the whole scene. Round primitives
 // are drawn as finely as their size on screen (or in the shadow map) needs (Meshes.h).
+// The sky and the ground's shadow taps are drawn only where the frame's geometry lets them show
+// (ScreenRegions.h).
 #pragma once
 
 #include <array>
