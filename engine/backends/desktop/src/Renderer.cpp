@@ -437,9 +437,11 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     GLint scale, patternScale, patternColor, patternSpace;  // -1 in the plain build
   };
   auto patternOf = [](const MeshRenderer& r) { return r.patternScale > 0 ? r.pattern : Pattern::None; };
-  auto buildOf = [&](const MeshRenderer& r) {
-    // Emissive meshes are not lit, so they take no shadow either.
-    ShadowQuality taps = r.receiveShadows && !r.emissive ? shadows : ShadowQuality::Disable;
+  // Emissive meshes are not lit, so they take no shadow either.
+  auto tapsOf = [&](const MeshRenderer& r) {
+    return r.receiveShadows && !r.emissive ? shadows : ShadowQuality::Disable;
+  };
+  auto buildOf = [&](const MeshRenderer& r, ShadowQuality taps) {
     return LitIndex(patternOf(r), flashLight != nullptr, taps, !r.material.texture.empty());
   };
 
@@ -484,7 +486,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
     }
     draws_.clear();
     for (MeshRenderer* r : renderers)
-      if ((r->material.color.a < 0.999f) == (pass == 1)) draws_.push_back({r, buildOf(*r)});
+      if ((r->material.color.a < 0.999f) == (pass == 1)) draws_.push_back({r, buildOf(*r, tapsOf(*r))});
     std::stable_sort(draws_.begin(), draws_.end(), [&](const MeshDraw& a, const MeshDraw& b) {
       if (pass == 1) return patternOf(*a.renderer) < patternOf(*b.renderer);
       bool planeA = a.renderer->primitive == Primitive::Plane, planeB = b.renderer->primitive == Primitive::Plane;
@@ -542,9 +544,8 @@ void Renderer::Draw(Engine& engine, int width, int height) {
       // those rectangles, then the rest of it without taps. What the rectangles drew is at the
       // same depth (the lit program's position is invariant across its builds), so a strict
       // depth test leaves it alone.
-      bool tapped = r.receiveShadows && !r.emissive && shadows != ShadowQuality::Disable;
-      if (pass == 0 && regionCulling_ && tapped && r.primitive == Primitive::Plane && sampledView &&
-          FindShadowTapRects(r, *sampledView, viewProj, width, height)) {
+      if (pass == 0 && regionCulling_ && tapsOf(r) != ShadowQuality::Disable && r.primitive == Primitive::Plane &&
+          sampledView && FindShadowTapRects(r, *sampledView, viewProj, width, height)) {
         glEnable(GL_SCISSOR_TEST);
         for (const PixelRect& rect : tapRects_) {
           glScissor(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
@@ -554,8 +555,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
         glDisable(GL_SCISSOR_TEST);
         stats_.shadowTapRects += static_cast<int>(tapRects_.size());
         glDepthFunc(GL_LESS);
-        stats_.triangles += drawMesh(
-            r, LitIndex(patternOf(r), flashLight != nullptr, ShadowQuality::Disable, !r.material.texture.empty()));
+        stats_.triangles += drawMesh(r, buildOf(r, ShadowQuality::Disable));
         glDepthFunc(GL_LEQUAL);
         continue;
       }
