@@ -36,6 +36,9 @@ test(`the built-in player wins all ${levels} levels in the page`, { timeout: lim
       report();
       assert.fail(`no summary in ${limit / 60_000} min (${options}): ${await game.explain()}`);
     }
+    // The record first and the lines after it: a game that has ended printed every line before it
+    // ended, so the summary is among the lines read after its exit code was seen.
+    const record = await game.pageRecord();
     const lines = await game.lines(seen);
     seen += lines.length;
     for (const line of lines) {
@@ -45,7 +48,6 @@ test(`the built-in player wins all ${levels} levels in the page`, { timeout: lim
     const at = await game.page.evaluate(() => performance.now());
     const state = await game.state();
     if (state && state.scene.startsWith('Level') && state.timeScale > 0) samples.push([at, state.frame]);
-    const record = await game.pageRecord();
     if (record.exitCode !== null && !summary) assert.fail(`the game ended (${record.exitCode}) before its summary: ${await game.explain()}`);
     const close = game.page.locator('#ad-close');
     if (await close.isVisible()) {
