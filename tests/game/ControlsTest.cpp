@@ -1,4 +1,7 @@
-// The player's jump hold and slow motion, in a running level.
+// The player's jump (the character leaves the ground, the hold, the limp time) and slow motion, in a
+// running level.
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "_Scripts/ControlSetup.h"
 #include "_Scripts/SlowMo.h"
@@ -17,6 +20,7 @@ struct JumpTrace {
   int triggers = 0;
   double limpFrom = -1, limpTo = -1;  // first and last frame with the ragdoll limp (-1: never)
   double jumpingUntil = -1;           // last frame with a jump sequence running
+  double rise = 0;                    // highest the player's feet came above where they stood
 };
 
 struct JumpCase {
@@ -45,6 +49,7 @@ class Jump : public GameTest, public ::testing::WithParamInterface<JumpCase> {
     auto& ragdoll = Get<ragdoll::Ragdoll>(level::kPlayer);
     auto& animator = Get<engine::Animator>(level::kPlayer);
     const int before = animator.TriggerCount("MateyJump");
+    const double ground = Object(level::kPlayer).GetTransform().Position().y;
     JumpTrace trace;
     Press(true);
     Frames(1);  // the press frame
@@ -57,6 +62,7 @@ class Jump : public GameTest, public ::testing::WithParamInterface<JumpCase> {
         trace.limpTo = t;
       }
       if (setup.isJumping) trace.jumpingUntil = t;
+      trace.rise = std::max(trace.rise, Object(level::kPlayer).GetTransform().Position().y - ground);
       EXPECT_EQ(setup.isJumping, setup.isTranslating) << "at " << t;
       if (t > 1.5) break;
       if (!released && t + kFrame > releaseAt - 1e-9) {
@@ -79,6 +85,7 @@ TEST_P(Jump, HoldTimings) {
   EXPECT_NEAR(trace.limpFrom, c.limpFrom, kTolerance);
   EXPECT_NEAR(trace.limpTo, c.limpTo, kTolerance);
   EXPECT_NEAR(trace.jumpingUntil, c.limpTo, kTolerance);
+  EXPECT_GT(trace.rise, 1.0) << "the press did not start the character's own jump";
   EXPECT_EQ(Get<ragdoll::Ragdoll>(level::kPlayer).state, ragdoll::Ragdoll::State::Alive);
 }
 
