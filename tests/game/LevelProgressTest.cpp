@@ -33,8 +33,8 @@ TEST_P(LevelProgress, WinningALevelUnlocksTheNextOneInTheMenu) {
   const int number = GetParam();
   Open(LevelScene(number));
   StartLevel();
-  ASSERT_TRUE(Until([&] { return Shown(level::kWinPanel) || Shown(level::kLosePanel); }, 30,
-                    [&] { StandInTheLineOfFire(); }))
+  ASSERT_TRUE(
+      Until([&] { return Shown(level::kWinPanel) || Shown(level::kLosePanel); }, 30, [&] { StandInTheLineOfFire(); }))
       << "no outcome";
   ASSERT_TRUE(Shown(level::kWinPanel)) << "the level was lost";
 
