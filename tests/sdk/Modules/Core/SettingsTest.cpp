@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "CoreInterfaces/Errors.h"
 #include "Modules/Core/BuildPipeline/BootstrapSettings.h"
@@ -324,6 +327,33 @@ TEST_F(SettingsFiles, MissingRecordsAreReported) {
     EXPECT_NE(std::string(e.what()).find("field 'RuntimeAssets': no record at resource path 'TarsaSDK/Nowhere'"),
               std::string::npos)
         << e.what();
+  }
+}
+
+// A whole-number field holds exactly the 32-bit range: both ends are read, one past the top is
+// refused (one past the bottom: MalformedFieldsNameFileAndField).
+TEST(RuntimeSettings, WholeNumbersAreReadToBothEndsOfTheirRange) {
+  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+      {"2147483647", std::numeric_limits<std::int32_t>::max()},
+      {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+      {"2147483648", std::nullopt},
+  };
+  for (const auto& [value, read] : cases) {
+    SCOPED_TRACE(value);
+    const auto data = engine::Json::parse(std::string(R"({"MobileAspectRatioX": )") + value + "}");
+    try {
+      const RuntimeSettings s = RuntimeSettings::FromJson(data, "RS.json");
+      if (read)
+        EXPECT_EQ(s.MobileAspectRatioX, *read);
+      else
+        ADD_FAILURE() << "accepted, read as " << s.MobileAspectRatioX;
+    } catch (const engine::DataError& e) {
+      if (read)
+        ADD_FAILURE() << "refused: " << e.what();
+      else
+        EXPECT_EQ(std::string(e.what()).rfind("RS.json: field 'MobileAspectRatioX': number out of 32-bit range", 0), 0u)
+            << e.what();
+    }
   }
 }
 
