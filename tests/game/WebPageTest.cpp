@@ -6,6 +6,7 @@
 
 #include "Factory/Bootstrap.h"
 #include "GameFixture.h"
+#include "Interfaces/Ads/IAds.h"
 #include "Interfaces/Platform/IPlatform.h"
 #include "Master/TarsaSDK.h"
 #include "Modules/Web/WebPageAds.h"
@@ -130,6 +131,48 @@ TEST_F(WebPage, APlatformNameThatIsNoPlatformStopsTheStartUpNamingIt) {
   EXPECT_NE(tarsa::Bootstrap::StartupFailure().find("'Web_Nowhere'"), std::string::npos)
       << tarsa::Bootstrap::StartupFailure();
 }
+
+// An advertisement the page began and then failed: the SDK no longer counts it as on screen, so
+// the next request goes to the page instead of being refused as already visible.
+struct PageAdCase {
+  const char* name;
+  const char* operation;  // how the page answers
+  const char* service;    // what the SDK asks the page for
+  void (*request)(tarsa::IAds&);
+  bool (*visible)(const tarsa::IAds&);
+};
+
+class PageAdError : public WebPage, public ::testing::WithParamInterface<PageAdCase> {};
+
+TEST_P(PageAdError, ClearsTheVisibleFlagSoTheNextRequestReachesThePage) {
+  const PageAdCase& c = GetParam();
+  hostedPlatform = "Web_TarsaGames";
+  Open(LevelScene(1));
+  StartLevel();
+  tarsa::IAds& ads = *tarsa::TarsaSDK::Ads();
+  c.request(ads);
+  Frames(2);
+  ASSERT_EQ(PageCalls(c.service), 1);
+  Answer(c.operation, "Begin");
+  ASSERT_TRUE(c.visible(ads));
+  Answer(c.operation, "Error");
+  EXPECT_FALSE(c.visible(ads));
+
+  c.request(ads);
+  Frames(2);
+  EXPECT_EQ(PageCalls(c.service), 2) << "the request after the error did not reach the page";
+  EXPECT_FALSE(log.Contains("is already visible."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageAdError,
+    ::testing::Values(PageAdCase{"Interstitial", "OnInterstitialEvent", tarsa::WebPageAds::kShowInterstitial,
+                                 [](tarsa::IAds& a) { a.InvokeInterstitial(nullptr); },
+                                 [](const tarsa::IAds& a) { return a.IsInterstitialVisible(); }},
+                      PageAdCase{"Rewarded", "OnRewardedEvent", tarsa::WebPageAds::kShowRewarded,
+                                 [](tarsa::IAds& a) { a.InvokeRewarded([] {}, nullptr, nullptr, "coins"); },
+                                 [](const tarsa::IAds& a) { return a.IsRewardedVisible(); }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace gametest
