@@ -194,8 +194,9 @@ TEST_F(StoreTest, ALockedStoreKeepsTheChangesReportsTheLockOnceAndWritesThemWhen
       << ::testing::PrintToString(log.Texts());
 }
 
-TEST_F(StoreTest, TwoCopiesStartedTogetherOnAFreshFolderBothOpenOrSayTheFolderIsInUse) {
-  // The race is short: many rounds, each on a folder of its own.
+TEST_F(StoreTest, TwoCopiesStartedTogetherOnAFreshFolderBothOpenIt) {
+  // The second waits while the first creates the file, then opens it too: "in use" is only for a
+  // copy that keeps the store locked. The race is short: many rounds, each on a folder of its own.
   for (int round = 0; round < 25; ++round) {
     const std::string folder = (dir / ("round" + std::to_string(round))).string();
     int gate[2], answers[2];
@@ -235,18 +236,9 @@ TEST_F(StoreTest, TwoCopiesStartedTogetherOnAFreshFolderBothOpenOrSayTheFolderIs
     char buf[2048];
     for (ssize_t n; (n = read(answers[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
     close(answers[0]);
-    int opened = 0;
-    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-      std::string answer = text.substr(at, end - at);
-      if (answer == "opened") {
-        ++opened;
-        continue;
-      }
-      EXPECT_NE(answer.find("is in use by another process"), std::string::npos) << "round " << round << ": " << answer;
-    }
-    ASSERT_GE(opened, 1) << text;
+    ASSERT_EQ(text, "opened\nopened\n") << "round " << round;
     KeyValueStore after(folder);
-    EXPECT_EQ(after.HasKey("copy0") + after.HasKey("copy1"), opened) << "what each copy that opened wrote is there";
+    EXPECT_TRUE(after.HasKey("copy0") && after.HasKey("copy1")) << "round " << round << ": a copy's write is missing";
   }
 }
 
