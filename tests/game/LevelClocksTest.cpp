@@ -4,7 +4,6 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "_Scripts/LevelHud.h"
 #include "_Scripts/Mover.h"
 #include "_Scripts/PauseGame.h"
 #include "engine/Ui.h"
