@@ -177,7 +177,7 @@ TEST_F(AppodealTestNetworkTest, FailedShowsEndTheRequestWithErrorsAndNoCooldown)
   EXPECT_TRUE(ads->IsInterstitialReady());
 }
 
-TEST_F(AppodealTestNetworkTest, FailedLoadsLeaveTheRequestOpen) {
+TEST_F(AppodealTestNetworkTest, FailedLoadsEndTheRequestAtOnceWithItsCallback) {
   adnetwork::TestNetworkDef def;
   def.failLoads = true;
   Boot(false, engine::RuntimePlatform::Android);
@@ -193,7 +193,10 @@ TEST_F(AppodealTestNetworkTest, FailedLoadsLeaveTheRequestOpen) {
   bus->Publish(OverlayMasterEvent::interstitialLoading);
   Frames(5);
   EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeInterstitial (base) called.",
-                                     "AppodealAds: Playing interstitial.", "master Interstitial Invoke"}));
+                                     "AppodealAds: Playing interstitial.", "master Interstitial Invoke",
+                                     "! AppodealAds: Interstitial is not loaded; the request ends as a failed show.",
+                                     "AppodealAds: Platform interstitial error.", "master Interstitial Error",
+                                     "onAnyClose"}));
 }
 
 TEST_F(AppodealTestNetworkTest, AStuckInterstitialKeepsTheGameWaitingWithoutATimeOut) {
