@@ -150,10 +150,18 @@ TEST(Options, ParsesRunModesAndRejectsUnknownOnes) {
 // with the option's name, never converted or quietly replaced by the default.
 TEST(Options, RefusesBoundsNoRunHasAndEmptyNames) {
   const std::pair<std::vector<const char*>, const char*> cases[] = {
-      {{"--frames", "inf"}, "--frames"},     {{"--frames", "1e300"}, "--frames"}, {{"--frames=-1"}, "--frames"},
-      {{"--frames", "2.5"}, "--frames"},     {{"--frames", "nan"}, "--frames"},   {{"--seconds", "inf"}, "--seconds"},
-      {{"--seconds", "1e400"}, "--seconds"}, {{"--data-dir", ""}, "--data-dir"},  {{"--data-dir="}, "--data-dir"},
-      {{"--input", ""}, "--input"},          {{"--scene", ""}, "--scene"},        {{"--assets", ""}, "--assets"},
+      {{"--frames", "inf"}, "--frames"},
+      {{"--frames", "1e300"}, "--frames"},
+      {{"--frames=-1"}, "--frames"},
+      {{"--frames", "2.5"}, "--frames"},
+      {{"--frames", "nan"}, "--frames"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "1e400"}, "--seconds"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--input", ""}, "--input"},
+      {{"--scene", ""}, "--scene"},
+      {{"--assets", ""}, "--assets"},
       {{"--language", "Klingon"}, "--language: unknown language 'Klingon'"},
   };
   for (const auto& [args, option] : cases) {
@@ -202,8 +210,8 @@ TEST(Application, TheSystemLanguageIsTheCommandLinesElseTheLocalesInTheirOrder) 
       {nullptr, nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::Turkish},
       {nullptr, "de_DE.UTF-8", "tr_TR.UTF-8", nullptr, SystemLanguage::German},
       {"ru_RU.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", nullptr, SystemLanguage::Russian},
-      {"", "", "ja_JP", nullptr, SystemLanguage::Japanese},        // an empty variable is unset
-      {"C", "de_DE", nullptr, nullptr, SystemLanguage::English},   // C rules: no language, not the next one
+      {"", "", "ja_JP", nullptr, SystemLanguage::Japanese},       // an empty variable is unset
+      {"C", "de_DE", nullptr, nullptr, SystemLanguage::English},  // C rules: no language, not the next one
       {nullptr, nullptr, "xx_YY.UTF-8", nullptr, SystemLanguage::English},
       {"ru_RU.UTF-8", nullptr, nullptr, "Turkish", SystemLanguage::Turkish},
       {nullptr, nullptr, nullptr, "ChineseSimplified", SystemLanguage::ChineseSimplified},

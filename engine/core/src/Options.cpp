@@ -68,8 +68,7 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
       if (!LanguageFromName(o.language))
         throw std::invalid_argument("--language: unknown language '" + o.language +
                                     "' (a name such as English, Russian, Turkish, ChineseSimplified)");
-    }
-    else if (name == "--data-dir")
+    } else if (name == "--data-dir")
       o.dataDir = ParseName(name, value());
     else if (name == "--assets")
       o.assetsDir = ParseName(name, value());

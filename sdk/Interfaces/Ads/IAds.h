@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "Interfaces/Ads/IAdsState.h"
+#include "IAdsState.h"
 
 namespace tarsa {
 

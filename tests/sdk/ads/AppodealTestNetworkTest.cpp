@@ -192,11 +192,11 @@ TEST_F(AppodealTestNetworkTest, FailedLoadsEndTheRequestAtOnceWithItsCallback) {
   ads->InvokeInterstitial(recorder->NoteAction("onAnyClose"));
   bus->Publish(OverlayMasterEvent::interstitialLoading);
   Frames(5);
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeInterstitial (base) called.",
-                                     "AppodealAds: Playing interstitial.", "master Interstitial Invoke",
-                                     "! AppodealAds: Interstitial is not loaded; the request ends as a failed show.",
-                                     "AppodealAds: Platform interstitial error.", "master Interstitial Error",
-                                     "onAnyClose"}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"AppodealAds: InvokeInterstitial (base) called.", "AppodealAds: Playing interstitial.",
+                   "master Interstitial Invoke",
+                   "! AppodealAds: Interstitial is not loaded; the request ends as a failed show.",
+                   "AppodealAds: Platform interstitial error.", "master Interstitial Error", "onAnyClose"}));
 }
 
 TEST_F(AppodealTestNetworkTest, AStuckInterstitialKeepsTheGameWaitingWithoutATimeOut) {

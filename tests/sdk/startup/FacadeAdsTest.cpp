@@ -57,7 +57,9 @@ class FacadeAds : public ::testing::Test {
     backend.RunFrames(*engine, 3);
     return true;
   }
-  static long Count(const Lines& lines, const std::string& text) { return std::count(lines.begin(), lines.end(), text); }
+  static long Count(const Lines& lines, const std::string& text) {
+    return std::count(lines.begin(), lines.end(), text);
+  }
 
   engine::LogCapture log;
   engine::HeadlessBackend backend;  // outlives the engine
@@ -88,9 +90,9 @@ TEST_F(FacadeAds, ASecondRewardedInTheSameFrameIsRefusedAndTheFirstGetsItsReward
   Loaded();
   TarsaSDK::Ads()->InvokeRewarded(Note("first success"), nullptr, Note("first closed"), "A");
   TarsaSDK::Ads()->InvokeRewarded(Note("second success"), nullptr, Note("second closed"), "B");
-  EXPECT_EQ(Take(), (Lines{"AppodealAds: InvokeRewarded action(A) called.", "AppodealAds: Playing rewarded A.",
-                           "AppodealAds: InvokeRewarded action(B) called.",
-                           "! AppodealAds: Rewarded is already visible."}));
+  EXPECT_EQ(Take(),
+            (Lines{"AppodealAds: InvokeRewarded action(A) called.", "AppodealAds: Playing rewarded A.",
+                   "AppodealAds: InvokeRewarded action(B) called.", "! AppodealAds: Rewarded is already visible."}));
   Seconds(5.5);  // the video plays to its end
   const Lines lines = Take();
   EXPECT_EQ(Count(lines, "AppodealAds: note first success"), 1);

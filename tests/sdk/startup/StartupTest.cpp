@@ -371,9 +371,10 @@ TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   EXPECT_FALSE(TarsaSDK::IsInitialized());
   ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_NE(log.Lines()[0].text.find("TarsaSDK/RuntimeSettings"), std::string::npos);
-  EXPECT_EQ(Bootstrap::StartupFailure(), "the settings record 'TarsaSDK/RuntimeSettings' does not exist: no "
-                                         "RuntimeSettings.json in " +
-                                             (assets / "Resources" / "TarsaSDK").string());
+  EXPECT_EQ(Bootstrap::StartupFailure(),
+            "the settings record 'TarsaSDK/RuntimeSettings' does not exist: no "
+            "RuntimeSettings.json in " +
+                (assets / "Resources" / "TarsaSDK").string());
 }
 
 // The overlay's texts are a record like the others: without it start-up stops with one error
