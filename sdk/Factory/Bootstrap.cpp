@@ -36,9 +36,7 @@ std::uint64_t& LastEngine() {
 // A record the SDK cannot start without: names the record and where it was looked for, which is
 // usually the fix (a game's own asset folder that lacks the SDK's records).
 engine::DataError MissingRecord(const engine::Resources& resources, const std::string& path) {
-  const std::filesystem::path file = std::filesystem::path(resources.Folder()) / (path + ".json");
-  return engine::DataError("the settings record '" + path + "' does not exist: no " + file.filename().string() +
-                           " in " + file.parent_path().string());
+  return engine::DataError("the settings record '" + path + "' does not exist: " + resources.WhereLookedFor(path));
 }
 }  // namespace
 
