@@ -1,10 +1,19 @@
 # The SDK and the engine as a package another game can use: `cmake --install <build> --prefix P`
-# puts the public headers, the static libraries and the CMake package files under P, so that
+# puts the public headers, the libraries (static, or shared with -DBUILD_SHARED_LIBS=ON) and the
+# CMake package files under P, so that
 #
 #   find_package(TarsaSDK 3.17 REQUIRED)          # OPTIONAL_COMPONENTS Desktop for the window
 #   target_link_libraries(mygame PRIVATE Tarsa::SDK Tarsa::EngineHeadless)
 #
-# works, and P/lib/pkgconfig/tarsa-sdk.pc serves projects that do not use CMake.
+# works, and P/lib/pkgconfig/tarsa-sdk.pc (and tarsa-sdk-desktop.pc for the window) serves
+# projects that do not use CMake.
+#
+# The libraries alone are the target `tarsa_package` (`cmake --build <build> --target
+# tarsa_package`, then the install): the tests, benchmarks and the game are not needed for it.
+# Debug and Release trees install into one prefix side by side: a Debug library carries the
+# suffix "d" (libtarsa_sdkd.a) and each configuration has its own export file, so a game's Debug
+# build links the Debug libraries. Install the Debug tree first: the pkg-config files are the
+# last tree's.
 #
 # Headers go to P/include: the engine's and the packages' include/ folders as they are, the
 # SDK's game-facing folders under include/TarsaSDK (their includes are relative to sdk/). Only
@@ -42,19 +51,29 @@ if(tarsa_missing)
   return()
 endif()
 
-# The package's version is the SDK's own (TarsaSDK::Version), read so the two never drift.
-file(STRINGS ${CMAKE_SOURCE_DIR}/sdk/Master/TarsaSDK.h tarsa_version_line
-  REGEX "constexpr const char\\* Version = \"[0-9.]+\"")
+# The package's version is the SDK's own (TARSA_SDK_VERSION, TarsaSDK::Version), read so the
+# two never drift.
+file(STRINGS ${CMAKE_SOURCE_DIR}/sdk/Master/Version.h tarsa_version_line
+  REGEX "#define TARSA_SDK_VERSION \"[0-9.]+\"")
 string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" TARSA_SDK_VERSION "${tarsa_version_line}")
 if(NOT TARSA_SDK_VERSION)
-  message(FATAL_ERROR "TarsaSDK package: no version found in sdk/Master/TarsaSDK.h")
+  message(FATAL_ERROR "TarsaSDK package: no version found in sdk/Master/Version.h")
 endif()
 
 set(TARSA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TarsaSDK)
 set(TARSA_SDK_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/TarsaSDK)  # sdk/CMakeLists.txt names it too
 
+# Shared, the installed libraries find each other beside themselves, wherever the prefix moves.
+set(TARSA_INSTALLED_LIBRARIES ${tarsa_targets})
+if(TARGET engine_desktop)
+  list(APPEND TARSA_INSTALLED_LIBRARIES engine_desktop)
+endif()
+set_target_properties(${TARSA_INSTALLED_LIBRARIES} PROPERTIES DEBUG_POSTFIX d INSTALL_RPATH "$ORIGIN")
+add_custom_target(tarsa_package DEPENDS ${TARSA_INSTALLED_LIBRARIES})
+
 install(TARGETS ${tarsa_targets} EXPORT TarsaSDKTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarsaLibraries
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarsaLibraries
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT TarsaSDKTargets NAMESPACE Tarsa:: DESTINATION ${TARSA_CMAKE_DIR} COMPONENT TarsaLibraries)
 
@@ -77,6 +96,7 @@ if(TARGET engine_desktop)
   set_target_properties(engine_desktop PROPERTIES EXPORT_NAME EngineDesktop)
   install(TARGETS engine_desktop EXPORT TarsaSDKDesktopTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarsaLibraries
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarsaLibraries
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT TarsaSDKDesktopTargets NAMESPACE Tarsa:: DESTINATION ${TARSA_CMAKE_DIR} COMPONENT TarsaLibraries)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/engine/backends/desktop/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
@@ -93,6 +113,17 @@ install(FILES ${CMAKE_BINARY_DIR}/package/TarsaSDKConfig.cmake ${CMAKE_BINARY_DI
 
 # pkg-config: relocatable, the prefix found from the file's own place.
 file(RELATIVE_PATH TARSA_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tarsa-sdk.pc.in ${CMAKE_BINARY_DIR}/package/tarsa-sdk.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/package/tarsa-sdk.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT TarsaLibraries)
+# The libraries' names carry this tree's suffix (Debug: "d").
+set(TARSA_PC_SUFFIX "")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(TARSA_PC_SUFFIX d)
+endif()
+set(tarsa_pc_files tarsa-sdk)
+if(TARGET engine_desktop)
+  list(APPEND tarsa_pc_files tarsa-sdk-desktop)
+endif()
+foreach(pc ${tarsa_pc_files})
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_BINARY_DIR}/package/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/package/${pc}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT TarsaLibraries)
+endforeach()

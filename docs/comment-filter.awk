@@ -1,7 +1,8 @@
 # Doxygen input filter (docs/Doxyfile): the headers keep the code base's plain // comments, and
 # this hands them to Doxygen as documentation, file by file, without changing their lines:
 #   - the comment block that opens a file documents the file; when it opens with "Name: ..."
-#     and the file defines class or struct Name, it documents that type too;
+#     and the file defines class or struct Name, it documents that type too, before the type's
+#     own comment; a "[SECTION] Title" line in it becomes a bold heading;
 #   - a comment on lines of its own documents the declaration right below it (a comment that
 #     an empty line follows is a note, not documentation), and a comment after a declaration
 #     on its line ("int x;  // ...") documents that declaration;
@@ -64,6 +65,15 @@ BEGIN { head = 1; blockLines = 0; typeName = ""; held = 0 }
         print "/// @file"
         if (match(text, /^[A-Za-z_][A-Za-z0-9_]*:/)) typeName = substr(text, 1, RLENGTH - 1)
       }
+      if (text ~ /^\[SECTION\] /) {
+        # A banner inside the opening comment heads the paragraph below it.
+        sub(/^\[SECTION\] /, "", text)
+        text = "<b>" escape(text) "</b>"
+        preformatted = 0
+        block[++blockLines] = text
+        print "/// " text
+        next
+      }
       if (text ~ /^ /) {
         # Indented lines (examples, tables, numbered steps) stay as written: a code block,
         # which Markdown wants after an empty line.
@@ -100,11 +110,13 @@ BEGIN { head = 1; blockLines = 0; typeName = ""; held = 0 }
     print line
     next
   }
-  # A declaration that opens the type the file's first comment names gets that comment.
-  if (typeName != "" && held == 0 && match(line, "^[ \t]*(class|struct) " typeName "([ \t]|$)") && line !~ /;[ \t]*$/) {
+  # A declaration that opens the type the file's first comment names gets that comment (its
+  # contract, example and thread rules belong on the type's page), then its own comment.
+  if (typeName != "" && match(line, "^[ \t]*(class|struct) " typeName "([ \t]|$)") && line !~ /;[ \t]*$/) {
     indent = line
     sub(/[^ \t].*$/, "", indent)
     for (i = 1; i <= blockLines; i++) print indent "/// " block[i]
+    if (held > 0) print indent "///"
     typeName = ""
   }
   flush(1)

@@ -125,18 +125,7 @@ int main(int argc, char** argv) {
     running.engine = std::make_unique<engine::Engine>(config);
     engine::Engine& engine = *running.engine;
     std::unique_ptr<engine::Backend>& backend = running.backend;
-    if (!options.language.empty()) {
-      auto lang = engine::LanguageFromName(options.language);
-      if (!lang) return Fail("--language: unknown language '" + options.language + "'");
-      engine.App().systemLanguage = *lang;
-    } else {
-      const char* env = std::getenv("LC_ALL");
-      if (!env || !*env) env = std::getenv("LC_MESSAGES");
-      if (!env || !*env) env = std::getenv("LANG");
-      auto lang = engine::LanguageFromLocale(env ? env : "");
-      engine.App().systemLanguage = lang == engine::SystemLanguage::Unknown ? engine::SystemLanguage::English : lang;
-    }
-
+    // The backend puts the system language (--language, else the locale's) into App() when attached.
     backend = engine::CreateBackend(options);
     if (!options.headless) engine.App().openUrlsForReal = true;
     engine.SetBackend(backend.get());

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Master/Modules.h"
+#include "../Master/Modules.h"
 
 namespace tarsa {
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "CoreInterfaces/EventHandler.h"
+#include "EventHandler.h"
 
 namespace tarsa {
 

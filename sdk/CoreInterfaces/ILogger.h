@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CoreInterfaces/LogSender.h"
+#include "LogSender.h"
 
 namespace tarsa {
 

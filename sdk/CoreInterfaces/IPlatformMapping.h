@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "Interfaces/Platform/PlatformType.h"
-#include "Modules/Core/BuildPipeline/ProviderTypes.h"
+#include "../Interfaces/Platform/PlatformType.h"
+#include "../Modules/Core/BuildPipeline/ProviderTypes.h"
 
 namespace tarsa {
 

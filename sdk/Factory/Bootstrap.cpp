@@ -1,5 +1,6 @@
 #include "Factory/Bootstrap.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,9 +27,29 @@ std::string& LastFailure() {
   static std::string text;
   return text;
 }
+// The engine whose start-up last ran Initialize (its Serial), 0 before the first.
+std::uint64_t& LastEngine() {
+  static std::uint64_t serial = 0;
+  return serial;
+}
+
+// A record the SDK cannot start without: names the record and where it was looked for, which is
+// usually the fix (a game's own asset folder that lacks the SDK's records).
+engine::DataError MissingRecord(const engine::Resources& resources, const std::string& path) {
+  return engine::DataError("the settings record '" + path + "' does not exist: " + resources.WhereLookedFor(path));
+}
 }  // namespace
 
-const std::string& Bootstrap::StartupFailure() { return LastFailure(); }
+const std::string& Bootstrap::StartupFailure() {
+  // The usual reason for an SDK that never started: its hook is not in the engine's
+  // configuration, and nothing else would say so.
+  static const std::string notRun =
+      "its start-up never ran for this engine: put tarsa::StartupHook (Master/Startup.h) in "
+      "EngineConfig::startupHooks before creating the engine";
+  const engine::Engine* current = engine::Engine::CurrentOrNull();
+  if (LastEngine() == 0 || (current && current->Serial() != LastEngine())) return notRun;
+  return LastFailure();
+}
 
 void StartupHook(engine::Engine&) { Bootstrap::Initialize(); }
 
@@ -53,7 +74,9 @@ void Bootstrap::CompleteAssets(RuntimeAssets& assets, engine::Resources& resourc
   if (!assets.DefaultPauseTemplate) assets.DefaultPauseTemplate = std::make_shared<DefaultPauseTemplate>();
   if (!assets.DefaultProductsTemplate) assets.DefaultProductsTemplate = std::make_shared<DefaultProductsTemplate>();
   if (!assets.DefaultRewardsTemplate) assets.DefaultRewardsTemplate = std::make_shared<DefaultRewardsTemplate>();
+  // The overlay's texts: without them its countdown and popups would be drawn blank.
   if (!assets.Localization) assets.Localization = Localization::Load(resources, "TarsaSDK/Localization");
+  if (!assets.Localization) throw MissingRecord(resources, "TarsaSDK/Localization");
 }
 
 namespace {
@@ -88,11 +111,12 @@ void Bootstrap::Initialize() {
   engine::Engine& engine = engine::Engine::Current();
   engine::Resources& resources = engine.Resources();
   LastFailure().clear();
+  LastEngine() = engine.Serial();
   try {
     auto bootstrapSettings = BootstrapSettings::Load(resources, "TarsaSDK/BootstrapSettings");
-    if (!bootstrapSettings) throw engine::DataError("the settings record 'TarsaSDK/BootstrapSettings' does not exist");
+    if (!bootstrapSettings) throw MissingRecord(resources, "TarsaSDK/BootstrapSettings");
     const engine::Record* runtimeRecord = resources.Load("TarsaSDK/RuntimeSettings");
-    if (!runtimeRecord) throw engine::DataError("the settings record 'TarsaSDK/RuntimeSettings' does not exist");
+    if (!runtimeRecord) throw MissingRecord(resources, "TarsaSDK/RuntimeSettings");
     auto runtimeSettings =
         std::make_shared<RuntimeSettings>(RuntimeSettings::FromJson(runtimeRecord->data, runtimeRecord->file));
     const RuntimeSettings fromRecord = *runtimeSettings;

@@ -34,13 +34,16 @@ class Bootstrap {
   // uninitialised and its accessors say so.
   static void Initialize();
   // Why the last Initialize stopped ("" when it built the SDK), for the game to show. An
-  // unreadable local keys file does not stop it: the file is left out with one warning.
+  // unreadable local keys file does not stop it: the file is left out with one warning. When
+  // Initialize has not run for the current engine (the start-up hook is missing from its
+  // configuration, or no scene has loaded yet), it says so and how to add the hook.
   static const std::string& StartupFailure();
   // Overrides the mapping's ads, payments and events-reporter providers with the Android
   // choices of `settings` (by value name). A choice the general enumeration has no value of
   // the same name for is a DataError naming the setting.
   static void ApplyAndroidProviders(const BootstrapSettings& settings, IPlatformMapping& mapping);
   // Puts the SDK's own default templates and the localization table into the assets record.
+  // A missing "TarsaSDK/Localization" record is a DataError naming it and the folder looked in.
   static void CompleteAssets(RuntimeAssets& assets, engine::Resources& resources);
   // Reads the application keys (RuntimeSettings::ApplicationKeys) from the local keys file and
   // the environment. A malformed file is a DataError naming the file and the field, never a key.

@@ -21,7 +21,8 @@ namespace tarsa {
 // and its accessors say so.
 void StartupHook(engine::Engine& engine);
 
-// Why the last start-up stopped ("" when it built the SDK), for the game to show.
+// Why the last start-up stopped ("" when it built the SDK), for the game to show; when start-up
+// never ran for the current engine, that (the hook is missing) and how to add it.
 const std::string& StartupFailure();
 
 }  // namespace tarsa

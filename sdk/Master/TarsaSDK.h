@@ -1,10 +1,12 @@
 // TarsaSDK: the game's one way into the SDK. Built once at start-up by the bootstrap, it creates
 // every module in a fixed order through the factory, logs each provider choice, and then answers
-// the thirteen accessors below. Before construction has finished (including while its own
-// "constructor success" is being delivered) and after shutdown, every accessor fails with
-// "TarsaSDK must be initialized before use.".
+// the thirteen accessors below. It is built when the engine runs its start-up hooks (at the first
+// LoadSceneNow or Run, with tarsa::StartupHook in the configuration), so the accessors answer in
+// every component callback from the first scene on. Before construction has finished (including
+// while its own "constructor success" is being delivered) and after shutdown, every accessor
+// fails with "TarsaSDK must be initialized before use.".
 //
-//   config.startupHooks.push_back(tarsa::StartupHook);  // Master/Startup.h
+//   config.startupHooks.push_back(tarsa::StartupHook);  // <TarsaSDK/Master/Startup.h>
 //   ...
 //   tarsa::TarsaSDK::Ads()->InvokeInterstitial(nullptr);
 //   int presses = tarsa::TarsaSDK::Prefs()->GetInt("presses", 0);
@@ -19,10 +21,11 @@
 #include <memory>
 #include <mutex>
 
-#include "CoreInterfaces/AtomicSharedPtr.h"
-#include "CoreInterfaces/IBootstrapFactory.h"
-#include "CoreInterfaces/IPlatformMapping.h"
-#include "Master/Modules.h"
+#include "../CoreInterfaces/AtomicSharedPtr.h"
+#include "../CoreInterfaces/IBootstrapFactory.h"
+#include "../CoreInterfaces/IPlatformMapping.h"
+#include "Modules.h"
+#include "Version.h"
 
 namespace tarsa {
 
@@ -30,8 +33,9 @@ namespace tarsa {
 // InvalidOperationError "TarsaSDK must be initialized before use." while the SDK is not ready.
 class TarsaSDK {
  public:
-  // The SDK's version; the installed package carries the same number.
-  static constexpr const char* Version = "3.17.14";
+  // The SDK's version (TARSA_SDK_VERSION of Master/Version.h); the installed package carries
+  // the same number.
+  static constexpr const char* Version = TARSA_SDK_VERSION;
 
   // Creates the one facade; Bootstrap::Initialize calls it, a game does not. Throws
   // std::invalid_argument naming `bootstrapFactory` when it is absent, InvalidOperationError
@@ -72,7 +76,7 @@ class TarsaSDK {
   static std::shared_ptr<ITime> Time();
 
   // True between the end of construction and shutdown: the accessors answer. A game checks it
-  // after loading its first scene (Bootstrap::StartupFailure says why it is false).
+  // after loading its first scene (tarsa::StartupFailure, Master/Startup.h, says why it is false).
   static bool IsInitialized();
 
   TarsaSDK(const TarsaSDK&) = delete;

@@ -3,11 +3,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Application.h"
+#include "engine/BackendFactory.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Options.h"
 #include "engine/Resources.h"
@@ -143,10 +150,19 @@ TEST(Options, ParsesRunModesAndRejectsUnknownOnes) {
 // with the option's name, never converted or quietly replaced by the default.
 TEST(Options, RefusesBoundsNoRunHasAndEmptyNames) {
   const std::pair<std::vector<const char*>, const char*> cases[] = {
-      {{"--frames", "inf"}, "--frames"},     {{"--frames", "1e300"}, "--frames"}, {{"--frames=-1"}, "--frames"},
-      {{"--frames", "2.5"}, "--frames"},     {{"--frames", "nan"}, "--frames"},   {{"--seconds", "inf"}, "--seconds"},
-      {{"--seconds", "1e400"}, "--seconds"}, {{"--data-dir", ""}, "--data-dir"},  {{"--data-dir="}, "--data-dir"},
-      {{"--input", ""}, "--input"},          {{"--scene", ""}, "--scene"},        {{"--assets", ""}, "--assets"},
+      {{"--frames", "inf"}, "--frames"},
+      {{"--frames", "1e300"}, "--frames"},
+      {{"--frames=-1"}, "--frames"},
+      {{"--frames", "2.5"}, "--frames"},
+      {{"--frames", "nan"}, "--frames"},
+      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "1e400"}, "--seconds"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--data-dir="}, "--data-dir"},
+      {{"--input", ""}, "--input"},
+      {{"--scene", ""}, "--scene"},
+      {{"--assets", ""}, "--assets"},
+      {{"--language", "Klingon"}, "--language: unknown language 'Klingon'"},
   };
   for (const auto& [args, option] : cases) {
     std::vector<const char*> argv = {"sb"};
@@ -176,6 +192,59 @@ TEST(Application, SystemLanguageFromLocale) {
     EXPECT_EQ(LanguageFromLocale(c.locale), c.expected) << c.locale;
   EXPECT_EQ(static_cast<int>(SystemLanguage::Turkish), 37);
   EXPECT_EQ(LanguageFromName("Hindi"), SystemLanguage::Hindi);
+}
+
+// The system language every game on the engine gets from the backend CreateBackend makes:
+// --language when given, else the first of LC_ALL, LC_MESSAGES and LANG that is set and not
+// empty, English when that names no language.
+TEST(Application, TheSystemLanguageIsTheCommandLinesElseTheLocalesInTheirOrder) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* option;  // --language
+    SystemLanguage expected;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, nullptr, SystemLanguage::English},
+      {nullptr, nullptr, "tr_TR.UTF-8", nullptr, SystemLanguage::Turkish},
+      {nullptr, "de_DE.UTF-8", "tr_TR.UTF-8", nullptr, SystemLanguage::German},
+      {"ru_RU.UTF-8", "de_DE.UTF-8", "tr_TR.UTF-8", nullptr, SystemLanguage::Russian},
+      {"", "", "ja_JP", nullptr, SystemLanguage::Japanese},       // an empty variable is unset
+      {"C", "de_DE", nullptr, nullptr, SystemLanguage::English},  // C rules: no language, not the next one
+      {nullptr, nullptr, "xx_YY.UTF-8", nullptr, SystemLanguage::English},
+      {"ru_RU.UTF-8", nullptr, nullptr, "Turkish", SystemLanguage::Turkish},
+      {nullptr, nullptr, nullptr, "ChineseSimplified", SystemLanguage::ChineseSimplified},
+  };
+  const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  auto set = [](const char* name, const char* value) {
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  };
+  for (const Case& c : cases) {
+    set("LC_ALL", c.lcAll);
+    set("LC_MESSAGES", c.lcMessages);
+    set("LANG", c.lang);
+    std::vector<const char*> argv = {"game", "--headless"};
+    if (c.option) argv.insert(argv.end(), {"--language", c.option});
+    const Options options = ParseOptions(static_cast<int>(argv.size()), argv.data());
+    Engine engine(EngineConfig{});
+    engine.App().systemLanguage = SystemLanguage::Unknown;
+    std::unique_ptr<Backend> backend = CreateBackend(options);
+    engine.SetBackend(backend.get());
+    EXPECT_EQ(engine.App().systemLanguage, c.expected)
+        << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)") << " LC_MESSAGES=" << (c.lcMessages ? c.lcMessages : "(unset)")
+        << " LANG=" << (c.lang ? c.lang : "(unset)") << " --language " << (c.option ? c.option : "(none)");
+    engine.SetBackend(nullptr);
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) set(names[i], saved[i] ? saved[i]->c_str() : nullptr);
 }
 
 TEST(Application, HeadlessUrlOpeningOnlyRecords) {

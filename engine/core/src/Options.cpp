@@ -63,9 +63,12 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
       o.inputFile = ParseName(name, value());
     else if (name == "--scene")
       o.scene = ParseName(name, value());
-    else if (name == "--language")
+    else if (name == "--language") {
       o.language = ParseName(name, value());
-    else if (name == "--data-dir")
+      if (!LanguageFromName(o.language))
+        throw std::invalid_argument("--language: unknown language '" + o.language +
+                                    "' (a name such as English, Russian, Turkish, ChineseSimplified)");
+    } else if (name == "--data-dir")
       o.dataDir = ParseName(name, value());
     else if (name == "--assets")
       o.assetsDir = ParseName(name, value());
@@ -104,8 +107,9 @@ std::string OptionsHelp(const std::string& program, const std::string& summary,
     << "  --scene NAME         start in scene NAME instead of the start-up scene\n"
     << "  --editor             development mode\n"
     << "  --device KIND        desktop (default) or phone: a portrait Android phone emulation\n"
-    << "  --language NAME      system language to report (English, Russian, Turkish ...)\n"
-    << "  --data-dir DIR       where saved data lives (default $XDG_DATA_HOME/straybullet)\n"
+    << "  --language NAME      system language to report (English, Russian, Turkish ...);\n"
+    << "                       default: the locale's (LC_ALL, LC_MESSAGES, LANG), else English\n"
+    << "  --data-dir DIR       where saved data lives (default $XDG_DATA_HOME/" << program << ")\n"
     << "  --assets DIR         the asset folder (default: the one the game was built with)\n"
     << "  --screenshot FILE    write the last rendered frame as PNG (desktop)\n";
   for (auto& spec : gameOptions) {
@@ -120,6 +124,22 @@ std::string DefaultDataDir(const std::string& app) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + app;
   if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + app;
   return "./" + app + "-data";
+}
+
+SystemLanguage SystemLanguageFromLocale() {
+  // POSIX precedence for messages: LC_ALL over LC_MESSAGES over LANG; an empty one is unset.
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(variable); value && *value) {
+      const SystemLanguage language = LanguageFromLocale(value);
+      return language == SystemLanguage::Unknown ? SystemLanguage::English : language;
+    }
+  return SystemLanguage::English;
+}
+
+SystemLanguage SystemLanguageOf(const Options& options) {
+  if (!options.language.empty())
+    if (auto named = LanguageFromName(options.language)) return *named;
+  return SystemLanguageFromLocale();
 }
 
 }  // namespace engine

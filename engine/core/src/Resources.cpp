@@ -233,6 +233,11 @@ std::string RecordReader::Get<std::string>(const std::string& field) const {
 
 Resources::Resources(std::string resourcesFolder) : folder_(std::move(resourcesFolder)) {}
 
+std::string Resources::WhereLookedFor(const std::string& path) const {
+  const fs::path file = fs::path(folder_) / (path + ".json");
+  return "no " + file.filename().string() + " in " + file.parent_path().string();
+}
+
 const Record* Resources::Load(const std::string& path) {
   if (auto it = cache_.find(path); it != cache_.end()) return it->second.get();
   // Resource paths are names inside the folder: no way out of it.

@@ -1,15 +1,16 @@
 #include "AdCounter.h"
 
+#include <TarsaSDK/Master/TarsaSDK.h>
+
 #include <cstdio>
 
-#include "Master/TarsaSDK.h"
 #include "engine/Engine.h"  // ComponentRef::Get is defined with the engine
+#include "engine/Registry.h"
 
 namespace minimal {
 
-void AdCounter::Register(engine::ComponentRegistry& registry) {
-  registry.Register<AdCounter>("AdCounter")
-      .Field("counterText", &AdCounter::counterText)
+void AdCounter::Describe(engine::ComponentFields<AdCounter>& fields) {
+  fields.Field("counterText", &AdCounter::counterText)
       .Field("adButton", &AdCounter::adButton)
       .Field("counterKey", &AdCounter::counterKey)
       .Method("ShowInterstitial", &AdCounter::ShowInterstitial);

@@ -7,7 +7,6 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Ui.h"
 
 namespace minimal {
@@ -27,8 +26,8 @@ class AdCounter : public engine::Component {
   // The button's call: one more press, saved at once, then an interstitial.
   void ShowInterstitial();
 
-  // Makes the type known to scene files as "AdCounter".
-  static void Register(engine::ComponentRegistry& registry);
+  // The scene fields and operations, for ComponentRegistry::Add.
+  static void Describe(engine::ComponentFields<AdCounter>& fields);
 
  private:
   void Show(int count);

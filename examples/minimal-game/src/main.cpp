@@ -4,6 +4,9 @@
 //   minimal-game                       a window (when the package has its Desktop component)
 //   minimal-game --headless --input play.json --seconds 6 --data-dir DIR
 //                                      no window: the scripted press and close of play.json
+#include <TarsaSDK/Master/Startup.h>
+#include <TarsaSDK/Master/TarsaSDK.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -12,12 +15,11 @@
 #include <vector>
 
 #include "AdCounter.h"
-#include "Master/Startup.h"
-#include "Master/TarsaSDK.h"
 #include "adnetwork/TestNetwork.h"
 #include "engine/BackendFactory.h"
 #include "engine/Engine.h"
 #include "engine/Options.h"
+#include "engine/Registry.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
   }
 
   // Scene files name component types; ours is registered before the first scene loads.
-  minimal::AdCounter::Register(engine::ComponentRegistry::Instance());
+  engine::ComponentRegistry::Instance().Add<minimal::AdCounter>("AdCounter");
   engine::EngineConfig config;
   config.assetsPath = options.assetsDir.empty() ? MINIMAL_GAME_ASSETS : options.assetsDir;
   config.dataPath = options.dataDir.empty() ? engine::DefaultDataDir("minimal-game") : options.dataDir;

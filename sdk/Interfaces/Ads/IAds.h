@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "Interfaces/Ads/IAdsState.h"
+#include "IAdsState.h"
 
 namespace tarsa {
 
@@ -52,16 +52,19 @@ class IAds : public IAdsState {
   // Shows a full-screen interstitial. While it is on screen the SDK pauses the game (time scale
   // 0, audio muted, UI input off) and gives everything back when it closes. Refused, with a
   // warning, within 60 s of wall-clock time of the last close ("not ready": `onAnyClose` runs at
-  // once) and while one is already visible (no callback). A countdown on screen is interrupted.
-  // `onAnyClose` runs when the advertisement ends, however it ends, or at once when refused.
+  // once) and while one is already visible or asked for and not ended yet, so also a second
+  // request in the same frame ("Interstitial is already visible.", no callback). A countdown on
+  // screen is interrupted. When the network has nothing loaded the request ends at once as a
+  // failed show (a warning, `onAnyClose`). `onAnyClose` runs when the advertisement ends,
+  // however it ends, or at once when refused for the cooldown.
   virtual void InvokeInterstitial(Action onAnyClose) = 0;
   // The same; `ignoreOnce` is logged and otherwise has no effect in this SDK.
   virtual void InvokeInterstitial(bool ignoreOnce, Action onAnyClose) = 0;
   // A warning count of `warningSeconds`, then a paused count of `pauseSeconds`, then the
   // interstitial; `afterWarning` and `afterPause` mark the two steps. Both counts are in seconds
   // of real time, drawn by the SDK's overlay. Refused like InvokeInterstitial: within the
-  // cooldown `onAnyClose` runs at once; while any advertisement or countdown is on screen
-  // nothing runs.
+  // cooldown `onAnyClose` runs at once; while any advertisement or countdown is on screen, or
+  // asked for and not ended yet, nothing runs ("Ad is already visible.").
   virtual void InvokeCountdown(std::int32_t warningSeconds, std::int32_t pauseSeconds, Action onAnyClose,
                                Action afterWarning, Action afterPause) = 0;
 
@@ -72,7 +75,9 @@ class IAds : public IAdsState {
   virtual OptionalDateTime GetLastRewardedClose(const std::string& rewardTag) const = 0;
   // Shows a rewarded advertisement (the game is paused meanwhile, as for an interstitial) and
   // pays out through the rewards template's action for `rewardTag` when the player has earned
-  // it. A rewarded advertisement already visible refuses the request (a warning, no callback).
+  // it. A rewarded advertisement already visible, or asked for and not ended yet, refuses the
+  // request ("Rewarded is already visible.", no callback). When the network has nothing loaded
+  // the request ends at once as a failed show (a warning, then the callbacks of a failed show).
   // `onNotReady` is kept for providers that can be out of rewarded advertisements; the
   // providers of this SDK never call it. `onAnyClose` runs when it ends, however it ends. The
   // template's action throws MissingObjectError when no rewards template is known.

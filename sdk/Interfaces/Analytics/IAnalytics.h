@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "Interfaces/Analytics/EventStatus.h"
+#include "EventStatus.h"
 
 namespace tarsa {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "CoreInterfaces/EnumNames.h"
+#include "../../CoreInterfaces/EnumNames.h"
 
 namespace tarsa {
 

@@ -1,9 +1,9 @@
 // IDevice: the game's view of the device (TarsaSDK::Device): kind, cursor and browser.
 #pragma once
 
-#include "Interfaces/Device/IDeviceBrowser.h"
-#include "Interfaces/Device/IDeviceCursorState.h"
-#include "Interfaces/Device/IDeviceInfoState.h"
+#include "IDeviceBrowser.h"
+#include "IDeviceCursorState.h"
+#include "IDeviceInfoState.h"
 
 namespace tarsa {
 

@@ -2,7 +2,7 @@
 // own cursor handling drives the engine cursor.
 #pragma once
 
-#include "Interfaces/Device/CursorLockMode.h"
+#include "CursorLockMode.h"
 
 namespace tarsa {
 

@@ -1,7 +1,7 @@
 // What kind of device the game runs on.
 #pragma once
 
-#include "Interfaces/Device/DeviceType.h"
+#include "DeviceType.h"
 
 namespace tarsa {
 

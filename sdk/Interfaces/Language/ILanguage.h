@@ -1,7 +1,7 @@
 // ILanguage: the SDK's one current display language.
 #pragma once
 
-#include "Interfaces/Language/LanguageType.h"
+#include "LanguageType.h"
 
 namespace tarsa {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Payments/IProductData.h"
+#include "IProductData.h"
 
 namespace tarsa {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <type_traits>
 
-#include "Interfaces/Payments/IFetchData.h"
-#include "Interfaces/Payments/IPaymentsState.h"
-#include "Interfaces/Payments/IProductData.h"
+#include "IFetchData.h"
+#include "IPaymentsState.h"
+#include "IProductData.h"
 
 namespace tarsa {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Payments/IFetchData.h"
+#include "IFetchData.h"
 
 namespace tarsa {
 

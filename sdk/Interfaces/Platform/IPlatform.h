@@ -1,7 +1,7 @@
 // IPlatform: which platform features exist and which platform this is.
 #pragma once
 
-#include "Interfaces/Platform/PlatformType.h"
+#include "PlatformType.h"
 
 namespace tarsa {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "CoreInterfaces/EnumNames.h"
+#include "../../CoreInterfaces/EnumNames.h"
 
 namespace tarsa {
 

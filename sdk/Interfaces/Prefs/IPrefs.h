@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Interfaces/Prefs/IPrefsContainer.h"
+#include "IPrefsContainer.h"
 
 namespace tarsa {
 

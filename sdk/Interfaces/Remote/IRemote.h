@@ -2,9 +2,9 @@
 // addressables behind one interface.
 #pragma once
 
-#include "Interfaces/Remote/IRemoteAddressables.h"
-#include "Interfaces/Remote/IRemoteBundles.h"
-#include "Interfaces/Remote/IRemoteStreaming.h"
+#include "IRemoteAddressables.h"
+#include "IRemoteBundles.h"
+#include "IRemoteStreaming.h"
 
 namespace tarsa {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "Interfaces/Remote/IRemoteBundles.h"
+#include "IRemoteBundles.h"
 
 namespace tarsa {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Interfaces/Remote/IRemoteBundles.h"
+#include "IRemoteBundles.h"
 
 namespace tarsa {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Interfaces/Socials/IScoreTable.h"
+#include "IScoreTable.h"
 
 namespace tarsa {
 

@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "Interfaces/Time/HolidayType.h"
+#include "HolidayType.h"
 
 namespace tarsa {
 

@@ -1,8 +1,8 @@
 // ITime: the game's view of time (TarsaSDK::Time): the time scale and the date.
 #pragma once
 
-#include "Interfaces/Time/IDateTimeState.h"
-#include "Interfaces/Time/ITimeScaleState.h"
+#include "IDateTimeState.h"
+#include "ITimeScaleState.h"
 
 namespace tarsa {
 

@@ -159,7 +159,9 @@ void AdsWrapper::InvokeInterstitial(Action onAnyClose) {
   LogMessage("InvokeInterstitial (base) called.");
   if (IsAdblockDetectedByPlatform()) LogWarning("Adblock detected.");
   if (isCountdownVisible) InterruptCountdown();
-  if (IsInterstitialVisibleByPlatform()) {
+  // An accepted request the provider has not reported shown yet counts as visible: accepting a
+  // second one would replace the first one's callback before either ended.
+  if (interstitialPending || IsInterstitialVisibleByPlatform()) {
     LogWarning("Interstitial is already visible.");
     return;
   }
@@ -170,6 +172,7 @@ void AdsWrapper::InvokeInterstitial(Action onAnyClose) {
   }
   LogMessage("Playing interstitial.");
   interstitialClose = std::move(onAnyClose);
+  interstitialPending = true;
   InvokeInterstitialByPlatform();
 }
 
@@ -182,7 +185,8 @@ void AdsWrapper::InvokeCountdown(std::int32_t warningSeconds, std::int32_t pause
                                  Action afterWarning, Action afterPause) {
   LogMessage("InvokeInterstitial (cooldown) called.");
   if (IsAdblockDetectedByPlatform()) LogWarning("Adblock detected.");
-  if (isCountdownVisible || IsInterstitialVisibleByPlatform() || IsRewardedVisibleByPlatform()) {
+  if (isCountdownVisible || interstitialPending || rewardedPending || IsInterstitialVisibleByPlatform() ||
+      IsRewardedVisibleByPlatform()) {
     LogWarning("Ad is already visible.");
     return;
   }
@@ -195,6 +199,8 @@ void AdsWrapper::InvokeCountdown(std::int32_t warningSeconds, std::int32_t pause
   interstitialClose = std::move(onAnyClose);
   countdownBeforePause = std::move(afterWarning);
   countdownAfterPause = std::move(afterPause);
+  // The countdown ends in an interstitial (an interruption does not stop the overlay's count).
+  interstitialPending = true;
   InvokeCountdownByPlatform(warningSeconds, pauseSeconds);
 }
 
@@ -219,7 +225,7 @@ void AdsWrapper::InvokeRewarded(Action onSuccess, Action /*onNotReady*/, Action 
   // A rewarded advertisement is always ready here: onNotReady is never called.
   LogMessage("InvokeRewarded action(" + tag + ") called.");
   if (isCountdownVisible) InterruptCountdown();
-  if (IsRewardedVisibleByPlatform()) {
+  if (rewardedPending || IsRewardedVisibleByPlatform()) {
     LogWarning("Rewarded is already visible.");
     return;
   }
@@ -227,6 +233,7 @@ void AdsWrapper::InvokeRewarded(Action onSuccess, Action /*onNotReady*/, Action 
   rewardTag = tag;
   rewardedSuccess = std::move(onSuccess);
   rewardedClose = std::move(onAnyClose);
+  rewardedPending = true;
   if (IsAdblockDetectedByPlatform()) LogWarning("Adblock detected.");
   InvokeRewardedByPlatform();
 }
@@ -242,6 +249,7 @@ void AdsWrapper::OnEvent(const AdsPlatformEvent& e) {
         return;
       case EventType::Close:
         LogMessage("Platform interstitial close.");
+        interstitialPending = false;
         Publish(AdsMasterEvent::interstitialClose);
         lastInterstitialClose = Now();
         Call(interstitialClose);
@@ -249,6 +257,7 @@ void AdsWrapper::OnEvent(const AdsPlatformEvent& e) {
       case EventType::Error:
         // No close time: an error does not start the cooldown.
         LogMessage("Platform interstitial error.");
+        interstitialPending = false;
         Publish(AdsMasterEvent::interstitialError);
         Call(interstitialClose);
         return;
@@ -268,6 +277,7 @@ void AdsWrapper::OnEvent(const AdsPlatformEvent& e) {
         return;
       case EventType::Close:
         LogMessage("Platform rewarded close.");
+        rewardedPending = false;
         Publish(AdsMasterEvent::rewardedClose);
         lastRewardedClose = Now();
         if (rewardTag && !rewardTag->empty()) lastRewardedCloseByTag[*rewardTag] = Now();
@@ -276,6 +286,7 @@ void AdsWrapper::OnEvent(const AdsPlatformEvent& e) {
       case EventType::Error:
         // The reward is granted on an error as well; no close time is recorded.
         LogMessage("Platform rewarded error.");
+        rewardedPending = false;
         Publish(AdsMasterEvent::rewardedError);
         Call(rewardedSuccess);
         Call(rewardedClose);

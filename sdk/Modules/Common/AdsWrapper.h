@@ -2,12 +2,15 @@
 //
 // [SECTION] What it owns
 //   - readiness and the 60-second interstitial cooldown (on the engine's wall clock);
-//   - refusing a request while an advertisement of that kind is visible;
+//   - refusing a request while an advertisement of that kind is visible, or asked for and not
+//     ended yet (every accepted request ends with its provider's Close or Error report, so a
+//     second request never replaces the callbacks of one in progress);
 //   - interrupting a running countdown, remembering callbacks and close times;
 //   - the preroll watch: an interstitial already on screen when the SDK starts pauses the game.
 // A request is announced as an AdsMasterEvent; the overlay answers with an OverlayMasterEvent
 // "loading" record and only then is the provider asked to show. The provider reports back with
-// AdsPlatformEvent records.
+// AdsPlatformEvent records. A provider that cannot show what it was asked for reports an Error
+// at once, so the request ends with its callbacks instead of waiting for nothing.
 //
 // [SECTION] Building a provider
 // A provider derives from this class and supplies the eight ...Extern operations. Construction
@@ -147,6 +150,9 @@ class AdsWrapper : public IAds,
   OptionalDateTime lastInterstitialClose;
   bool isPreloaderVisible = false;
   bool isCountdownVisible = false;
+  // From an accepted request (for the interstitial, also a countdown's) to its Close or Error.
+  bool interstitialPending = false;
+  bool rewardedPending = false;
   bool started_ = false;
 };
 

@@ -306,6 +306,7 @@ TEST_F(AdsWrapperTest, ATemplateFailureReachesThePublisherAfterTheCloseTimes) {
   auto ads = Build();
   ads->InvokeRewarded("missing", nullptr, nullptr);
   EXPECT_THROW(bus->Publish(AdsPlatformEvent::rewardedSuccess), std::out_of_range);
+  bus->Publish(AdsPlatformEvent::rewardedClose);  // the request ends; until then another is refused
   ads->InvokeRewarded(
       nullptr, nullptr, [] { throw std::runtime_error("close failed"); }, "T");
   EXPECT_THROW(bus->Publish(AdsPlatformEvent::rewardedClose), std::runtime_error);

@@ -109,9 +109,15 @@ TEST_F(AppodealAdsTest, ShowsOnlyWhatIsLoaded) {
   ads->InvokeBanner();
   EXPECT_EQ(plugin.calls,
             (std::vector<std::string>{"isLoaded 1", "show 1", "isLoaded 4", "show 32", "isLoaded 2", "show 2"}));
-  // Nothing loaded: the request stays open, nothing is published after the invoke.
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.",
-                                     "AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner."}));
+  // Nothing loaded: the plugin would never report, so the request ends at once as a failed show.
+  EXPECT_EQ(
+      recorder->Take(),
+      (Lines{"! AppodealAds: Interstitial is not loaded; the request ends as a failed show.",
+             "platform Interstitial Error", "AppodealAds: Platform interstitial error.", "master Interstitial Error",
+             "! AppodealAds: Rewarded video is not loaded; the request ends as a failed show.",
+             "platform Rewarded Error", "AppodealAds: Platform rewarded error.", "master Rewarded Error",
+             "AppodealAds: InvokeBanner called.", "AppodealAds: Playing banner.", "AppodealAds: InvokeBanner called.",
+             "AppodealAds: Playing banner."}));
 }
 
 // One plugin callback: how to fire it, the provider's line, the platform event it publishes

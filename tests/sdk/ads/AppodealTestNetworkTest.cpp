@@ -177,7 +177,7 @@ TEST_F(AppodealTestNetworkTest, FailedShowsEndTheRequestWithErrorsAndNoCooldown)
   EXPECT_TRUE(ads->IsInterstitialReady());
 }
 
-TEST_F(AppodealTestNetworkTest, FailedLoadsLeaveTheRequestOpen) {
+TEST_F(AppodealTestNetworkTest, FailedLoadsEndTheRequestAtOnceWithItsCallback) {
   adnetwork::TestNetworkDef def;
   def.failLoads = true;
   Boot(false, engine::RuntimePlatform::Android);
@@ -192,8 +192,11 @@ TEST_F(AppodealTestNetworkTest, FailedLoadsLeaveTheRequestOpen) {
   ads->InvokeInterstitial(recorder->NoteAction("onAnyClose"));
   bus->Publish(OverlayMasterEvent::interstitialLoading);
   Frames(5);
-  EXPECT_EQ(recorder->Take(), (Lines{"AppodealAds: InvokeInterstitial (base) called.",
-                                     "AppodealAds: Playing interstitial.", "master Interstitial Invoke"}));
+  EXPECT_EQ(recorder->Take(),
+            (Lines{"AppodealAds: InvokeInterstitial (base) called.", "AppodealAds: Playing interstitial.",
+                   "master Interstitial Invoke",
+                   "! AppodealAds: Interstitial is not loaded; the request ends as a failed show.",
+                   "AppodealAds: Platform interstitial error.", "master Interstitial Error", "onAnyClose"}));
 }
 
 TEST_F(AppodealTestNetworkTest, AStuckInterstitialKeepsTheGameWaitingWithoutATimeOut) {

@@ -371,7 +371,40 @@ TEST_F(StartupTest, LoggerNonePrintsNothingAndABrokenRecordStopsStartUp) {
   EXPECT_FALSE(TarsaSDK::IsInitialized());
   ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
   EXPECT_NE(log.Lines()[0].text.find("TarsaSDK/RuntimeSettings"), std::string::npos);
-  EXPECT_EQ(Bootstrap::StartupFailure(), "the settings record 'TarsaSDK/RuntimeSettings' does not exist");
+  EXPECT_EQ(Bootstrap::StartupFailure(),
+            "the settings record 'TarsaSDK/RuntimeSettings' does not exist: no "
+            "RuntimeSettings.json in " +
+                (assets / "Resources" / "TarsaSDK").string());
+}
+
+// The overlay's texts are a record like the others: without it start-up stops with one error
+// naming it and the folder, instead of drawing the countdown and popups blank.
+TEST_F(StartupTest, AMissingLocalizationRecordStopsStartUpNamingItAndTheFolder) {
+  fs::remove(assets / "Resources" / "TarsaSDK" / "Localization.json");
+  withSdk = true;
+  Start();
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  const std::string expected = "the settings record 'TarsaSDK/Localization' does not exist: no Localization.json in " +
+                               (assets / "Resources" / "TarsaSDK").string();
+  EXPECT_EQ(Bootstrap::StartupFailure(), expected);
+  ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Texts());
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(log.Lines()[0].text, "TarsaSDK start-up stopped: " + expected);
+}
+
+// An engine whose configuration lacks the start-up hook: the reason says so and how to add it,
+// where it used to be empty.
+TEST_F(StartupTest, AMissingStartUpHookIsTheReasonGiven) {
+  withSdk = true;
+  Start();
+  ASSERT_EQ(StartupFailure(), "");
+  engine.reset();
+  withSdk = false;
+  Start();
+  EXPECT_FALSE(TarsaSDK::IsInitialized());
+  EXPECT_EQ(StartupFailure(),
+            "its start-up never ran for this engine: put tarsa::StartupHook (Master/Startup.h) in "
+            "EngineConfig::startupHooks before creating the engine");
 }
 
 // The local keys file is optional: one that cannot be read is left out whole with one warning and

@@ -42,6 +42,7 @@ WindowDef WindowDefFromOptions(const Options& options) {
   def.frames = options.frames;
   def.seconds = options.seconds;
   def.screenshot = options.screenshot;
+  def.systemLanguage = SystemLanguageOf(options);
   // For trying the OpenGL ES path on a desktop driver.
   if (const char* gles = SDL_getenv("STRAYBULLET_GLES")) def.preferGles = std::strcmp(gles, "0") != 0;
   if (kInBrowser) {
@@ -286,6 +287,7 @@ void DesktopBackend::Attach(Engine& engine) {
   m.engine = &engine;
   RegisterDesktopComponents();
   Application& app = engine.App();
+  if (m.def.systemLanguage) app.systemLanguage = *m.def.systemLanguage;
   if (kInBrowser) {
     m.AttachToPage(engine);
   } else if (m.Phone()) {

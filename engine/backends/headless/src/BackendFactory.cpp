@@ -28,6 +28,7 @@ std::unique_ptr<Backend> CreateHeadless(const Options& options) {
   def.maxFrames = options.frames;
   def.maxSeconds = options.seconds;
   def.device = options.device;
+  def.systemLanguage = SystemLanguageOf(options);
   auto headless = std::make_unique<HeadlessBackend>(def);
   if (!options.inputFile.empty()) headless->LoadScript(options.inputFile);
   return headless;

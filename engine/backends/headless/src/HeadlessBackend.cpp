@@ -12,6 +12,7 @@ HeadlessBackend::HeadlessBackend(HeadlessDef def) : def_(def) {}
 void HeadlessBackend::Attach(Engine& engine) {
   engine_ = &engine;
   Application& app = engine.App();
+  if (def_.systemLanguage) app.systemLanguage = *def_.systemLanguage;
   if (def_.device == DeviceKind::Phone) {
     app.platform = RuntimePlatform::Android;
     app.isMobile = true;

@@ -139,6 +139,9 @@ class Resources {
   std::vector<const Record*> LoadAll(const std::string& folder, const std::string& kind = "");
   // The resource folder.
   const std::string& Folder() const { return folder_; }
+  // Where Load looks for the record at `path`, for an error about a missing one:
+  // "no Name.json in <folder>/Sub" (the file's name and the folder looked in).
+  std::string WhereLookedFor(const std::string& path) const;
 
  private:
   std::string folder_;

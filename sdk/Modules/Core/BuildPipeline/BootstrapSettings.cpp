@@ -30,7 +30,9 @@ std::shared_ptr<BootstrapSettings> BootstrapSettings::Load(engine::Resources& re
   r.RejectUnknownFields();
   if (!assetsPath.empty()) {
     const engine::Record* assets = resources.Load(assetsPath);
-    if (!assets) r.Fail("RuntimeAssets", "no record at resource path '" + assetsPath + "'");
+    if (!assets)
+      r.Fail("RuntimeAssets",
+             "no record at resource path '" + assetsPath + "': " + resources.WhereLookedFor(assetsPath));
     s->RuntimeAssets = RuntimeAssets::FromJson(assets->data, assets->file);
   }
   return s;

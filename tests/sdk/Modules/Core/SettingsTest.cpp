@@ -324,7 +324,9 @@ TEST_F(SettingsFiles, MissingRecordsAreReported) {
     BootstrapSettings::Load(fresh, "TarsaSDK/BootstrapSettings");
     FAIL() << "accepted a missing assets record";
   } catch (const engine::DataError& e) {
-    EXPECT_NE(std::string(e.what()).find("field 'RuntimeAssets': no record at resource path 'TarsaSDK/Nowhere'"),
+    EXPECT_NE(std::string(e.what()).find("field 'RuntimeAssets': no record at resource path 'TarsaSDK/Nowhere': "
+                                         "no Nowhere.json in " +
+                                         (std::filesystem::path(fresh.Folder()) / "TarsaSDK").string()),
               std::string::npos)
         << e.what();
   }

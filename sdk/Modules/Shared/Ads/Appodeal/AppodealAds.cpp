@@ -137,12 +137,18 @@ void AppodealAds::DisableBannerExtern() {
   isBannerVisible = false;
 }
 
+// Nothing loaded yet (or the plugin refuses the show): the plugin will never report on this
+// request, so it ends here as a failed show would, with its callbacks.
 void AppodealAds::InvokeInterstitialExtern() {
-  if (plugin.IsLoaded(adnetwork::AdType::Interstitial)) plugin.Show(adnetwork::ShowStyle::Interstitial);
+  if (plugin.IsLoaded(adnetwork::AdType::Interstitial) && plugin.Show(adnetwork::ShowStyle::Interstitial)) return;
+  LogWarning("Interstitial is not loaded; the request ends as a failed show.");
+  Publish(AdsPlatformEvent::interstitialError);
 }
 
 void AppodealAds::InvokeRewardedExtern() {
-  if (plugin.IsLoaded(adnetwork::AdType::RewardedVideo)) plugin.Show(adnetwork::ShowStyle::RewardedVideo);
+  if (plugin.IsLoaded(adnetwork::AdType::RewardedVideo) && plugin.Show(adnetwork::ShowStyle::RewardedVideo)) return;
+  LogWarning("Rewarded video is not loaded; the request ends as a failed show.");
+  Publish(AdsPlatformEvent::rewardedError);
 }
 
 }  // namespace tarsa

@@ -5,7 +5,9 @@
 // Each callback logs, then publishes, then updates its visibility flag, so while an event is
 // being handled the flag still shows the state before it. The flag follows the callback even
 // when a handler of the event fails; the failure itself goes on to the plugin.
-// The plugin reports no hide: DisableBanner clears the banner's flag itself.
+// The plugin reports no hide: DisableBanner clears the banner's flag itself. A show asked for
+// while the plugin has nothing loaded is reported as a failed show at once (the plugin would
+// report nothing), so the request still ends with its callbacks.
 #pragma once
 
 #include <adnetwork/AdNetwork.h>

@@ -60,9 +60,13 @@ struct WindowDef {
   std::optional<long> frames;     // quit after this many frames
   std::optional<double> seconds;  // quit after this much real time
   std::string screenshot;         // PNG of the last frame, written when the run ends
+  // Put into Application::systemLanguage when attached (the command line's or the locale's);
+  // none leaves it as it is.
+  std::optional<SystemLanguage> systemLanguage;
 };
 
-// The definition the command line asks for (--device, --frames, --seconds, --screenshot).
+// The definition the command line asks for (--device, --frames, --seconds, --screenshot,
+// --language or the locale's language).
 WindowDef WindowDefFromOptions(const Options& options);
 
 // [SECTION] Backend

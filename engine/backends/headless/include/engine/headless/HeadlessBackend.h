@@ -40,6 +40,9 @@ struct HeadlessDef {
   DeviceKind device = DeviceKind::Desktop;
   int width = 1280;  // desktop screen; the phone is 1080 x 1920
   int height = 720;  // desktop screen
+  // Put into Application::systemLanguage when attached (CreateBackend: the command line's or
+  // the locale's); none leaves it as it is, so a test sets it itself.
+  std::optional<SystemLanguage> systemLanguage;
 };
 
 // The "null" backend: the engine runs as fast as the CPU goes, on virtual time.
