@@ -41,6 +41,9 @@ test('in an iframe sandboxed without allow-pointer-lock, Level1 is played to its
   await game.clickUi('Level1', start);
   await game.waitForState((s) => s.timeScale === 1, { what: 'the level running' });
   await game.waitForLine('browser: the page did not capture the cursor');
+  assert.equal(await captured(game), false);
+  // Nor may it go full screen: no control for it.
+  assert.equal(await game.frame.locator('#fullscreen').isVisible(), false);
   // Escape pauses on its first press.
   await game.page.keyboard.press('Escape');
   await game.waitForState((s) => s.timeScale === 0 && s.listenerPaused, { what: 'the pause' });
@@ -55,7 +58,7 @@ test('in an iframe sandboxed without allow-pointer-lock, Level1 is played to its
   assert.deepEqual([...record.errors, ...game.pageErrors], []);
 });
 
-test('with allow-pointer-lock the Start press captures the cursor, Escape pauses on its first press, and a level change asks for one advertisement', async (t) => {
+test('with allow-pointer-lock the Start press captures the cursor, Escape or the capture\'s loss pauses at once, and a level change asks for one advertisement', async (t) => {
   const portal = await startPortal({ viewport: { width: 1280, height: 720 }, pointerLock: true });
   t.after(() => portal.close());
   const game = await portal.open(level1);
@@ -79,6 +82,16 @@ test('with allow-pointer-lock the Start press captures the cursor, Escape pauses
   await game.waitForState((s) => s.timeScale === 1 && !s.listenerPaused, { what: 'the level running again' });
   await game.waitForPage(() => document.pointerLockElement === document.getElementById('canvas'), null, {
     what: 'the capture after the Resume press',
+  });
+  // A browser may keep the Escape to itself (or the player leaves the window): the capture ends
+  // without a key for the page, and that is the pause.
+  await game.frame.evaluate(() => document.exitPointerLock());
+  await game.waitForState((s) => s.timeScale === 0 && s.listenerPaused, { what: 'the pause at the loss of the capture' });
+  await game.waitFrames(10);
+  if (await game.frame.locator('#ad').isVisible()) await game.frame.locator('#ad-close').click({ timeout: 20_000 });
+  await game.clickUi('Level1', 'Canvas/Pause Panel/Resume Button');
+  await game.waitForPage(() => document.pointerLockElement === document.getElementById('canvas'), null, {
+    what: 'the capture after the second Resume press',
   });
   await walkIntoTheLineOfFire(game);
   const end = await outcome(game);
