@@ -122,13 +122,19 @@ test('a capture refused for want of a click, a refused promise and a trap: only 
   await game.waitForState((s) => s.timeScale === 0 && s.listenerPaused, { what: 'the pause' });
   assert.equal(await game.page.locator('#error').isVisible(), false);
 
-  await game.page.evaluate(() => {
+  // The sound's resume, which the module's loader asks for and never waits on, refused by a
+  // closed context; and a promise of anyone's that nobody waits on.
+  await game.page.evaluate(async () => {
+    const sound = new AudioContext();
+    await sound.close();
+    sound.resume();
     Promise.reject(new DOMException('the user said no', 'NotAllowedError'));
   });
   await game.waitFrames(10);
   assert.equal(await game.page.locator('#error').isVisible(), false);
-  const record = await game.pageRecord();
+  const record = await game.page.evaluate(() => ({ errors: window.straybulletPage.errors, refusals: window.straybulletPage.refusals }));
   assert.ok(record.errors.some((e) => e.includes('NotAllowedError')), JSON.stringify(record.errors));
+  assert.deepEqual(record.refusals.map((r) => r.what), ['to resume the sound'], JSON.stringify(record.refusals));
 
   await game.page.evaluate(() => {
     Promise.reject(new WebAssembly.RuntimeError('memory access out of bounds'));
