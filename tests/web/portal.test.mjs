@@ -15,8 +15,9 @@ async function outcome(game) {
   return /won/.test(line) ? 'won' : 'lost';
 }
 
-// Forward into Level1's line of fire: W held for a second of game time (as the native game wins
-// it; 0.8 s stop short of the line, 1.2 s go past it).
+// Towards Level1's line of fire: W held for a second of game time, which wins the native game
+// (0.8 s stop short of the line, 1.2 s go past it). In the page the key's hold lands on the
+// browser's frames, so the level may end either way; either is its end.
 async function walkIntoTheLineOfFire(game) {
   const from = (await game.state()).time;
   await game.page.keyboard.down('KeyW');
