@@ -59,8 +59,8 @@ set(STRAYBULLET_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 # (emscripten's loader; the page defines `Module` before loading it), straybullet.wasm and
 # straybullet.data, exporting the C functions the page calls.
 function(straybullet_web_executable target)
-  # The page's two entry points are defined in game/src/web/WebPage.cpp.
-  set(exported _main _malloc _free _straybullet_send_message _straybullet_state)
+  # The page's entry points are defined in game/src/web/WebPage.cpp.
+  set(exported _main _malloc _free _straybullet_send_message _straybullet_message_limit _straybullet_state)
   list(JOIN exported "," exported)
 
   # SHELL: keeps each pair together (CMake folds repeated options into one).
@@ -95,7 +95,7 @@ function(straybullet_web_executable target)
     -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
     "-sEXPORTED_FUNCTIONS=${exported}"
-    "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString"
+    "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,lengthBytesUTF8,stringToUTF8"
     ${preload})
   message(STATUS "browser build: ${target} exports ${exported}")
 endfunction()

@@ -5,11 +5,12 @@
 // name, and the key/value store. The page reaches the game through window.SendMessage.
 //
 // Address switches: ?platform=Web_TarsaGames|Web_VKontakte, ?ads=fail-loads|fail-shows|never-close,
-// ?args=<the game's options, separated by spaces>.
+// ?args=<the game's options, separated by spaces>, ?fullscreen=hide.
 //
 // What tests may read (nothing here is meant for the game):
 //   window.straybulletLog          every line the module printed, oldest first
 //   window.straybulletPage.errors  the page's own error log (failed store writes, refused answers)
+//   window.straybulletPage.refusals  every browser request the browser refused: {what, reason}
 //   window.straybulletPage.ads     requests: every service call, oldest first, as {name, argument,
 //                                  at: performance.now(), line: how many lines were printed before};
 //                                  shown: {interstitial, rewarded} advertisements put on screen;
@@ -75,11 +76,54 @@
     if (isUnwind(event.error)) return;
     fatal(event.error && event.error.stack ? String(event.error.stack) : String(event.message));
   });
+  // A fault of the module itself: a trap (out-of-bounds memory, unreachable code) or its abort.
+  function isModuleFault(thrown) {
+    return typeof WebAssembly === 'object' && thrown instanceof WebAssembly.RuntimeError;
+  }
+
+  // A promise nobody waited for is a browser's answer to a request (most of them are caught
+  // where they are made, below); only the module's own faults end the game.
   window.addEventListener('unhandledrejection', (event) => {
     const reason = event.reason;
     if (isUnwind(reason)) return;
-    fatal('unhandled rejection: ' + (reason && reason.stack ? reason.stack : String(reason)));
+    event.preventDefault();
+    const text = reason && reason.stack ? reason.stack : String(reason);
+    if (isModuleFault(reason)) fatal('The game stopped: ' + text);
+    else pageError('a request of the page was refused, and the game goes on: ' + text);
   });
+
+  // [SECTION] Browser requests
+
+  // What the browser refused, oldest first: {what, reason}. The game goes on without it.
+  const refusals = [];
+
+  function refused(what, reason) {
+    refusals.push({ what: what, reason: String(reason) });
+    console.info('page: the browser refused ' + what + ' (' + reason + '); the game goes on without it');
+  }
+
+  // Calls `request` (which may throw, or return a promise that may reject) and notes a refusal.
+  function ask(what, request) {
+    try {
+      const answer = request();
+      if (answer && typeof answer.then === 'function') return answer.catch((reason) => refused(what, reason));
+      return Promise.resolve(answer);
+    } catch (reason) {
+      refused(what, reason);
+      return Promise.resolve();
+    }
+  }
+
+  // The module's loader resumes its sound on the first press, and drops the promise: a context
+  // the browser will not resume (closed, or no sound device) is a refusal like any other.
+  for (const name of ['AudioContext', 'webkitAudioContext']) {
+    const type = window[name];
+    if (typeof type !== 'function' || typeof type.prototype.resume !== 'function') continue;
+    const resume = type.prototype.resume;
+    type.prototype.resume = function () {
+      return ask('to resume the sound', () => resume.call(this));
+    };
+  }
 
   // [SECTION] Address switches
 
@@ -115,10 +159,53 @@
     }, { once: true });
   }
 
+  // [SECTION] Full screen
+
+  // The page's own control (the browser's F11 stays the browser's: the game never sees it).
+  // Hidden where the page may not go full screen (an iframe without allow="fullscreen") or where
+  // ?fullscreen=hide asks for it (a portal that has a control of its own).
+  const fullscreenButton = element('fullscreen');
+  const root = document.documentElement;
+  const requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+  const exitFullscreen = document.exitFullscreen || document.webkitExitFullscreen;
+  const fullscreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const fullscreenAllowed = Boolean(document.fullscreenEnabled || document.webkitFullscreenEnabled) && Boolean(requestFullscreen);
+
+  function toggleFullscreen() {
+    if (fullscreenElement()) ask('to leave full screen', () => exitFullscreen.call(document));
+    else ask('full screen', () => requestFullscreen.call(root, { navigationUI: 'hide' }));
+  }
+
+  function showFullscreenState() {
+    const on = fullscreenElement() !== null;
+    fullscreenButton.setAttribute('aria-pressed', on ? 'true' : 'false');
+    fullscreenButton.title = on ? 'Leave full screen' : 'Full screen';
+  }
+
+  fullscreenButton.hidden = !fullscreenAllowed || query.get('fullscreen') === 'hide';
+  fullscreenButton.addEventListener('click', () => {
+    toggleFullscreen();
+    // Keys go back to the game: a Space or an Enter must not press the control again.
+    fullscreenButton.blur();
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', showFullscreenState);
+  document.addEventListener('webkitfullscreenchange', showFullscreenState);
+  showFullscreenState();
+  // SDL takes every function key from the browser; F11 is handed back before it sees it.
+  window.addEventListener('keydown', (event) => {
+    if (event.key === 'F11') event.stopImmediatePropagation();
+  }, true);
+
   fitCanvas();
   followPixelRatio();
   window.addEventListener('resize', fitCanvas);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+  // SDL keeps a press on the canvas from doing what a browser does with it, taking the focus
+  // too: in a portal's iframe the keys would then go on to the portal's page, not to the game.
+  canvas.addEventListener('pointerdown', () => {
+    if (document.activeElement !== canvas || !document.hasFocus()) canvas.focus({ preventScroll: true });
+  }, true);
   canvas.addEventListener('webglcontextlost', (event) => {
     event.preventDefault();
     fatal('The graphics context was lost.');
@@ -169,6 +256,14 @@
     showProgress(left === 0 ? 'Starting the game…' : undefined);
   }
 
+  // The sizes the build wrote into the page ("name=bytes ..."): what a compressed transfer's
+  // stream will add up to.
+  const knownSizes = new Map();
+  for (const pair of (document.querySelector('meta[name="straybullet-sizes"]')?.content ?? '').split(/\s+/)) {
+    const [name, bytes] = pair.split('=');
+    if (name && Number(bytes) > 0) knownSizes.set(name, Number(bytes));
+  }
+
   // Fetches `url`, counting what arrives into `slot`. The answer is a response of its own that
   // the module can still read whole or as a stream.
   function fetchCounted(url, slot) {
@@ -176,7 +271,8 @@
       if (!response.ok) throw new Error(url + ': HTTP ' + response.status + ' ' + response.statusText);
       // A compressed transfer gives the compressed length, not what the stream yields.
       const length = Number(response.headers.get('content-length'));
-      if (!response.headers.get('content-encoding') && length > 0) slot.total = length;
+      if (knownSizes.has(url)) slot.total = knownSizes.get(url);
+      else if (!response.headers.get('content-encoding') && length > 0) slot.total = length;
       if (!response.body || typeof TransformStream !== 'function') return response;
       const counter = new TransformStream({
         transform(chunk, controller) {
@@ -362,15 +458,42 @@
 
   let runtimeReady = false;
 
+  // The texts go to the module's heap, each with its length, so the module sees every byte
+  // (an embedded NUL included) and checks it; one over the module's limit is refused here,
+  // before it is copied.
   function sendMessage(objectName, operation, value) {
     if (!runtimeReady) throw new Error('SendMessage: the game is not running yet');
-    const text = (v) => (v === undefined || v === null ? null : String(v));
-    const error = window.Module.ccall('straybullet_send_message', 'string', ['string', 'string', 'string'], [
-      text(objectName),
-      text(operation),
-      text(value),
-    ]);
-    if (error) throw new Error(error);
+    const module = window.Module;
+    const limit = module._straybullet_message_limit();
+    const texts = [
+      ['object name', objectName],
+      ['operation', operation],
+      ['value', value],
+    ];
+    const copies = [];
+    try {
+      const args = [];
+      for (const [what, given] of texts) {
+        if (given === undefined || given === null) {
+          args.push(0, 0);
+          continue;
+        }
+        const text = String(given);
+        const size = module.lengthBytesUTF8(text);
+        if (size > limit)
+          throw new Error('SendMessage: the ' + what + ' is ' + size + ' bytes, over the limit of ' + limit + ' bytes (' +
+            limit / 1024 + ' KiB)');
+        const at = module._malloc(size + 1);
+        if (!at) throw new Error('SendMessage: no memory for the ' + what + ' (' + size + ' bytes)');
+        copies.push(at);
+        module.stringToUTF8(text, at, size + 1);
+        args.push(at, size);
+      }
+      const error = module.UTF8ToString(module._straybullet_send_message(...args));
+      if (error) throw new Error(error);
+    } finally {
+      for (const at of copies) module._free(at);
+    }
   }
   window.SendMessage = sendMessage;
 
@@ -517,6 +640,7 @@
     ads: ads,
     store: storeState,
     errors: errors,
+    refusals: refusals,
     exitCode: null,
   };
   window.straybulletPage = page;

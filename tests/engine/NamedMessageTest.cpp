@@ -101,7 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
         MisuseCase{"NotANumber", "Bridge", "Add", "three", "operation 'Add' takes a number in range, got \"three\""},
         MisuseCase{"OutOfRange", "Bridge", "Add", "9999999999",
                    "operation 'Add' takes a number in range, got \"9999999999\""},
-        MisuseCase{"NotABoolean", "Bridge", "Set", "yes", "operation 'Set' takes true or false, got \"yes\""}),
+        MisuseCase{"NotABoolean", "Bridge", "Set", "yes", "operation 'Set' takes true or false, got \"yes\""},
+        // A number is the whole text: no blanks, no sign but '-', nothing after it.
+        MisuseCase{"LeadingBlank", "Bridge", "Add", " 3", "operation 'Add' takes a number in range, got \" 3\""},
+        MisuseCase{"TrailingBlank", "Bridge", "Add", "3 ", "operation 'Add' takes a number in range, got \"3 \""},
+        MisuseCase{"PlusSign", "Bridge", "Add", "+3", "operation 'Add' takes a number in range, got \"+3\""},
+        MisuseCase{"TrailingText", "Bridge", "Add", "3x", "operation 'Add' takes a number in range, got \"3x\""},
+        MisuseCase{"NotWhole", "Bridge", "Add", "2.5", "operation 'Add' takes a number in range, got \"2.5\""},
+        MisuseCase{"JsonText", "Bridge", "Add", "[3]", "operation 'Add' takes a number in range, got \"[3]\""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(NamedMessageTest, WithoutAPageCallsAreKeptAndQuestionsAnsweredFromTheSetAnswers) {

@@ -161,6 +161,31 @@ TEST_F(SandboxFixture, CameraFollowsAndOrbitsWithMouseOrLookPad) {
   EXPECT_GT(look.x, 0.1f);
 }
 
+// A locked cursor turns the view as the mouse moves; one the browser did not capture moves over
+// the page like a free one, and turns the view only while a button drags it.
+TEST_F(SandboxFixture, CameraTurnsWithALockedCursorAndWithAnUncapturedOneOnlyWhileDragged) {
+  auto* cam = Comp<ragdoll::FollowCamera>("Main Camera");
+  backend->MoveTo({600, 300});
+  Seconds(0.02);
+  eng->Cursor().lockState = engine::CursorLockMode::Locked;
+  float yaw = cam->yaw;
+  backend->MoveTo({650, 300});
+  Seconds(0.02);
+  EXPECT_NEAR(cam->yaw, yaw + 50 * cam->mouseSensitivity, 1e-3f);
+
+  eng->Input().SetCursorFree(true);
+  yaw = cam->yaw;
+  backend->MoveTo({750, 300});
+  Seconds(0.02);
+  EXPECT_FLOAT_EQ(cam->yaw, yaw);
+  backend->SetMouseButton(0, true);
+  Seconds(0.02);
+  backend->MoveTo({780, 300});
+  Seconds(0.02);
+  EXPECT_NEAR(cam->yaw, yaw + 30 * cam->mouseSensitivity, 1e-3f);
+  backend->SetMouseButton(0, false);
+}
+
 TEST_F(SandboxFixture, HumanoidTriggersPlayJumpAndDiveThenReturnToIdle) {
   auto* anim = Comp<engine::Animator>("President");
   Seconds(0.1);

@@ -1,10 +1,12 @@
 #include "engine/Registry.h"
 
+#include <charconv>
 #include <filesystem>
 
 #include "engine/Audio.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Rendering.h"
 #include "engine/Resources.h"
 #include "engine/Ui.h"
@@ -69,6 +71,22 @@ namespace detail {
 
 bool IsNull(const Json& v) { return v.is_null(); }
 
+// The number a whole text spells: "3", "-2", "0.5"; not " 3", "3 ", "+3", "3x" or "0x10". A
+// whole-number type takes only whole-number digits.
+template <class A>
+std::optional<A> NumberFromText(const std::string& text) {
+  if constexpr (std::is_integral_v<A>) {
+    A n{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, n);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return n;
+  } else {
+    const std::optional<double> d = ParseDouble(text);
+    return d ? NumberAs<A>(Json(*d)) : std::nullopt;
+  }
+}
+
 template <class A>
 A PlainArgument(const std::string& operation, const Json& arg) {
   if (arg.is_null()) throw DataError("operation '" + operation + "' needs an argument");
@@ -80,8 +98,8 @@ A PlainArgument(const std::string& operation, const Json& arg) {
     if (arg == "true" || arg == "false") return arg == "true";
     throw DataError("operation '" + operation + "' takes true or false, got " + arg.dump());
   } else {
-    const Json number = arg.is_string() ? Json::parse(arg.get<std::string>(), nullptr, false) : arg;
-    if (std::optional<A> n = NumberAs<A>(number)) return *n;
+    const std::optional<A> n = arg.is_string() ? NumberFromText<A>(arg.get_ref<const std::string&>()) : NumberAs<A>(arg);
+    if (n) return *n;
     throw DataError("operation '" + operation + "' takes a number in range, got " + arg.dump());
   }
 }

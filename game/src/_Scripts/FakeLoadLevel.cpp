@@ -33,6 +33,8 @@ void FakeLoadLevel::Start() {
 }
 
 void FakeLoadLevel::StartLoad(int level) {
+  // Refused here, where it is given, rather than by StartLevel when the wait is over.
+  CheckLevel(level);
   numberScene = level;
   for (auto& o : allUI) Show(o, false);
   Show(panelLoad, true);
@@ -58,10 +60,15 @@ void FakeLoadLevel::LoadFinish() {
   Show(textLoad, false);
 }
 
-void FakeLoadLevel::StartLevel() {
+void FakeLoadLevel::CheckLevel(int level) {
   // The level buttons count from 1, as the level list does.
-  if (numberScene < 1 || numberScene > names::kLevelCount)
-    throw engine::DataError("FakeLoadLevel: no level " + std::to_string(numberScene) + " to open");
+  if (level < 1 || level > names::kLevelCount)
+    throw engine::DataError("FakeLoadLevel: no level " + std::to_string(level) + " to open (the levels are 1 to " +
+                            std::to_string(names::kLevelCount) + ")");
+}
+
+void FakeLoadLevel::StartLevel() {
+  CheckLevel(numberScene);
   GetEngine().LoadScene(names::kLevelScenes[numberScene - 1]);
 }
 

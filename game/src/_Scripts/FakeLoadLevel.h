@@ -30,6 +30,8 @@ class FakeLoadLevel : public engine::Component {
   void OpenURL(const std::string& url);
 
  private:
+  // Fails naming `level` unless it is one of the level list's numbers.
+  static void CheckLevel(int level);
   double loadStartedAt_ = -1;
 };
 

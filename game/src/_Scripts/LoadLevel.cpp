@@ -2,6 +2,7 @@
 
 #include "_Scripts/ADSControll.h"
 #include "engine/Registry.h"
+#include "engine/Resources.h"
 #include "generated/SceneNames.h"
 
 namespace game {
@@ -30,6 +31,8 @@ void LoadLevel::Restart() { Go(GetEngine().ActiveSceneName()); }
 void LoadLevel::ExitGame() { Go(names::kMenuScene); }
 
 void LoadLevel::LoadLevelNext(std::string level) {
+  // Refused at once: the scene change itself comes after the advertisement's wait.
+  if (!GetEngine().SceneExists(level)) throw engine::DataError("LoadLevel: there is no scene '" + level + "'");
   nextLevel = std::move(level);
   Go(nextLevel);
 }

@@ -14,6 +14,7 @@
 #include "engine/HostPage.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "web/PageMessage.h"
 
 namespace {
 
@@ -61,23 +62,21 @@ void ConnectWebPage(engine::Engine& engine) {
 
 extern "C" {
 
-// A named message from the page: "" when it went through, otherwise the error's text (valid
-// until the next call).
-EMSCRIPTEN_KEEPALIVE const char* straybullet_send_message(const char* object, const char* operation,
-                                                          const char* value) {
+// A named message from the page, each text as bytes and a length (`value` null: none): "" when
+// it went through, otherwise the error's text (valid until the next call). The page copies the
+// texts to the heap; they are checked here (web/PageMessage.h).
+EMSCRIPTEN_KEEPALIVE const char* straybullet_send_message(const char* object, std::size_t objectSize,
+                                                          const char* operation, std::size_t operationSize,
+                                                          const char* value, std::size_t valueSize) {
   static std::string error;
-  error.clear();
-  engine::Engine* engine = engine::Engine::CurrentOrNull();
-  try {
-    if (!engine) throw std::logic_error("the game is not running");
-    if (!object || !operation) throw std::invalid_argument("SendMessage needs an object name and an operation");
-    engine->SendMessage(object, operation, value ? std::optional<std::string>(value) : std::nullopt);
-  } catch (const std::exception& e) {
-    error = e.what();
-    if (error.empty()) error = "SendMessage failed";
-  }
+  error = game::DeliverPageMessage(engine::Engine::CurrentOrNull(), {object, objectSize}, {operation, operationSize},
+                                   {value, valueSize});
   return error.c_str();
 }
+
+// The most bytes one text of a message may have, for the page to refuse a longer one before it
+// copies it.
+EMSCRIPTEN_KEEPALIVE std::size_t straybullet_message_limit() { return game::kPageTextLimit; }
 
 // What the page's tests read, as a JSON text (valid until the next call).
 EMSCRIPTEN_KEEPALIVE const char* straybullet_state() {
@@ -87,6 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* straybullet_state() {
   const engine::AudioListener listener = engine->Audio().Listener();
   text = engine::Json{{"scene", engine->ActiveSceneName()},
                       {"frame", engine->Time().frameCount},
+                      {"time", engine->Time().time},
                       {"timeScale", engine->TimeScale()},
                       {"listenerPaused", listener.pause},
                       {"listenerVolume", listener.volume}}

@@ -51,6 +51,13 @@ void FollowCamera::Describe(engine::ComponentFields<FollowCamera>& fields) {
 
 void FollowCamera::Start() { LateUpdate(); }
 
+bool FollowCamera::Looking(const engine::Cursor& cursor, const engine::Input& in) const {
+  if (orbitButton >= 0 && in.GetMouseButton(orbitButton)) return true;
+  if (cursor.lockState != engine::CursorLockMode::Locked) return false;
+  // A locked cursor the page did not capture still moves over the page: it looks while dragged.
+  return !in.CursorFree() || in.GetMouseButton(0);
+}
+
 float FollowCamera::ProbeRadius() const {
   float reach = 0;
   if (const auto* cam = Object().GetComponent<engine::Camera>()) {
@@ -88,8 +95,7 @@ void FollowCamera::LateUpdate() {
   engine::Vec2 turn;
   if (isMobile) {
     if (OnScreenLookPad* pad = lookPad.Get()) turn = pad->Delta() * lookPadSensitivity;
-  } else if (e.Cursor().lockState == engine::CursorLockMode::Locked ||
-             (orbitButton >= 0 && in.GetMouseButton(orbitButton))) {
+  } else if (Looking(e.Cursor(), in)) {
     turn = in.MouseDelta() * mouseSensitivity;
   }
   yaw = std::fmod(yaw + turn.x, 360.0f);

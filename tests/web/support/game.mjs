@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
-import { serveSite } from './server.mjs';
+import { serveSite } from '../../../scripts/site-server.mjs';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 export const siteDir = process.env.STRAYBULLET_WEB_SITE
@@ -40,9 +40,11 @@ export async function startBrowser(options = {}) {
   };
 }
 
+// The game in `page`, or in one of its frames (`frame`, an iframe of a host page: see portal.mjs).
 export class Game {
-  constructor(page, baseUrl) {
+  constructor(page, baseUrl, frame = null) {
     this.page = page;
+    this.frame = frame ?? page.mainFrame();
     this.baseUrl = baseUrl;
     this.pageErrors = [];
     page.on('pageerror', (error) => this.pageErrors.push(String(error)));
@@ -60,7 +62,7 @@ export class Game {
 
   // The module's state, or null before the module can answer.
   async state() {
-    return this.page.evaluate(() => {
+    return this.frame.evaluate(() => {
       try {
         const s = JSON.parse(window.Module.ccall('straybullet_state', 'string', [], []));
         return s.scene === undefined ? null : s;
@@ -71,16 +73,16 @@ export class Game {
   }
 
   async lines(from = 0) {
-    return this.page.evaluate((start) => (window.straybulletLog ?? []).slice(start), from);
+    return this.frame.evaluate((start) => (window.straybulletLog ?? []).slice(start), from);
   }
 
   async lineCount() {
-    return this.page.evaluate(() => (window.straybulletLog ?? []).length);
+    return this.frame.evaluate(() => (window.straybulletLog ?? []).length);
   }
 
   // What the page's services recorded (window.straybulletPage), as plain data.
   async pageRecord() {
-    return this.page.evaluate(() => {
+    return this.frame.evaluate(() => {
       const p = window.straybulletPage;
       return JSON.parse(JSON.stringify({ ads: p.ads, errors: p.errors, exitCode: p.exitCode, options: p.options }));
     });
@@ -92,7 +94,7 @@ export class Game {
 
   // Calls window.SendMessage; the Error's message when it threw, otherwise null.
   async send(objectName, operation, value) {
-    return this.page.evaluate(
+    return this.frame.evaluate(
       ([o, op, v, hasValue]) => {
         try {
           if (hasValue) window.SendMessage(o, op, v);
@@ -125,7 +127,7 @@ export class Game {
   // Waits for `predicate(state)` (run in the page, so it may use no outer names); the state.
   async waitForState(predicate, { timeout = 60_000, what = predicate.toString() } = {}) {
     try {
-      const handle = await this.page.waitForFunction(
+      const handle = await this.frame.waitForFunction(
         (source) => {
           let s;
           try {
@@ -151,7 +153,7 @@ export class Game {
   async waitForLine(text, { from = 0, timeout = 60_000 } = {}) {
     const pattern = text instanceof RegExp ? { source: text.source, flags: text.flags } : null;
     try {
-      const handle = await this.page.waitForFunction(
+      const handle = await this.frame.waitForFunction(
         ([wanted, regexp, start]) => {
           const all = window.straybulletLog ?? [];
           const test = regexp ? new RegExp(regexp.source, regexp.flags) : null;
@@ -172,7 +174,7 @@ export class Game {
   // Waits for any condition on the page (a function run in the page with `arg`).
   async waitForPage(condition, arg, { timeout = 30_000, what = condition.toString() } = {}) {
     try {
-      const handle = await this.page.waitForFunction(condition, arg, { polling: 50, timeout });
+      const handle = await this.frame.waitForFunction(condition, arg, { polling: 50, timeout });
       return handle.jsonValue();
     } catch (error) {
       if (!/Timeout/i.test(String(error))) throw error;
@@ -189,14 +191,25 @@ export class Game {
     });
   }
 
-  // Clicks the middle of the UI object at `objectPath` of the scene file `sceneName`, laid out
-  // the way the engine does on a screen of the canvas's drawing-buffer size.
-  async clickUi(sceneName, objectPath) {
-    const canvas = await this.page.evaluate(() => {
+  // The canvas's drawing-buffer size and its box in the page's viewport (where the mouse moves).
+  async canvasBox() {
+    const canvas = await this.frame.evaluate(() => {
       const c = document.getElementById('canvas');
       const box = c.getBoundingClientRect();
       return { width: c.width, height: c.height, left: box.left, top: box.top, cssWidth: box.width, cssHeight: box.height };
     });
+    if (this.frame !== this.page.mainFrame()) {
+      const box = await (await this.frame.frameElement()).boundingBox();
+      canvas.left += box.x;
+      canvas.top += box.y;
+    }
+    return canvas;
+  }
+
+  // Clicks the middle of the UI object at `objectPath` of the scene file `sceneName`, laid out
+  // the way the engine does on a screen of the canvas's drawing-buffer size.
+  async clickUi(sceneName, objectPath) {
+    const canvas = await this.canvasBox();
     const r = uiRect(sceneName, objectPath, canvas.width, canvas.height);
     const x = canvas.left + ((r.x + r.width / 2) * canvas.cssWidth) / canvas.width;
     const y = canvas.top + ((r.y + r.height / 2) * canvas.cssHeight) / canvas.height;

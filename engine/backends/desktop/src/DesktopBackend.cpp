@@ -98,6 +98,9 @@ struct DesktopBackend::Impl {
   int refreshRate = 60;
   bool touchScreen = false;  // in the browser: the device has one
   bool watchingPage = false;
+#ifdef __EMSCRIPTEN__
+  PointerCapture pageCapture{PageCapture()};
+#endif
 
   ~Impl() {
 #ifdef __EMSCRIPTEN__
@@ -141,6 +144,25 @@ struct DesktopBackend::Impl {
   float GuiScale(Engine& e) const {
     SDL_Point d = window->DrawableSize();
     return e.Screen().width > 0 ? static_cast<float>(d.x) / static_cast<float>(e.Screen().width) : 1;
+  }
+
+  // In the browser the page's capture stands for SDL's relative mode (which would ask for it only
+  // at the next press, and leave a refusal unhandled): `pressed` and `escapeDown` as in
+  // PointerCapture::Update.
+  void ApplyPageCursor(Engine& e, bool pressed, bool escapeDown) {
+#ifdef __EMSCRIPTEN__
+    const Cursor& c = e.Cursor();
+    const bool locked = c.lockState == CursorLockMode::Locked;
+    if (pageCapture.Update(locked, pressed, escapeDown)) e.Input().QueueKeyPress(Key::Escape);
+    input.SetPointerCaptured(pageCapture.Held());
+    e.Input().SetCursorFree(locked && !pageCapture.Held());
+    if (cursorKnown && c.visible == cursor.visible && c.lockState == cursor.lockState) return;
+    cursorKnown = true;
+    cursor = c;
+    SDL_ShowCursor(c.visible && !locked ? SDL_ENABLE : SDL_DISABLE);
+#else
+    (void)e, (void)pressed, (void)escapeDown;
+#endif
   }
 
   void ApplyCursor(const Cursor& c) {
@@ -311,7 +333,14 @@ void DesktopBackend::Attach(Engine& engine) {
     m.textures = std::make_unique<Textures>(m.assetsPath);
     m.renderer = std::make_unique<Renderer>(m.window->Gles() ? GlslDialect::Es300 : GlslDialect::Core330, *m.textures);
     m.renderer->SetRegionCulling(m.regionCulling);
-    m.fonts = std::make_unique<FontLibrary>(*ImGui::GetIO().Fonts, FontFiles{}, m.assetsPath);
+    FontFiles fonts;
+    if (kInBrowser) {
+      // The page's data holds DejaVu Sans alone: the game's languages are written in Latin and
+      // Cyrillic, and the CJK fonts would add megabytes to every player's download.
+      fonts.hangul.clear();
+      fonts.cjk.clear();
+    }
+    m.fonts = std::make_unique<FontLibrary>(*ImGui::GetIO().Fonts, fonts, m.assetsPath);
     m.painter = std::make_unique<GuiPainter>(*m.fonts, *m.textures);
   }
   if (m.def.audio && !m.audio) m.audio = std::make_unique<SdlAudio>(engine, m.assetsPath);
@@ -331,7 +360,12 @@ double DesktopBackend::BeginFrame(Engine& engine) {
   m.input.BeginFrame(engine.Input());
   m.FollowCanvas(engine);
   SDL_Event e;
+  bool pressed = false, escapeDown = false;  // for the page's cursor capture
   while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ? escapeDown : pressed) = true;
+    }
+    pressed |= e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
     if (m.guiStarted) ImGui_ImplSDL2_ProcessEvent(&e);  // else they would queue up unread
     if (e.type == SDL_QUIT) m.closeRequested = true;
     if (e.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e.window.windowID) == m.window->Handle()) {
@@ -374,8 +408,9 @@ double DesktopBackend::BeginFrame(Engine& engine) {
     m.input.Handle(e, engine.Input());
   }
   m.input.EndEvents(engine.Input());
+  if (kInBrowser) m.ApplyPageCursor(engine, pressed, escapeDown);
   engine.Input().ApplySynthetic();
-  m.ApplyCursor(engine.Cursor());
+  if (!kInBrowser) m.ApplyCursor(engine.Cursor());
   m.ApplyFrameRate(engine.App().targetFrameRate);
   return m.fixedFrameTime > 0 ? m.fixedFrameTime : delta;
 }

@@ -66,9 +66,10 @@ FontLibrary::FontLibrary(ImFontAtlas& atlas, FontFiles files, std::string assets
     Log::Error("GUI: base font " + files_.base +
                " is missing (Debian package fonts-dejavu-core); text uses Dear ImGui's built-in font");
   }
-  if (!Exists(files_.hangul))
+  // An empty path is a font not looked for (the browser's page ships only what its languages need).
+  if (!files_.hangul.empty() && !Exists(files_.hangul))
     Log::Warning("GUI: Korean font " + files_.hangul + " is missing (fonts-nanum); Hangul will not show");
-  if (!Exists(files_.cjk))
+  if (!files_.cjk.empty() && !Exists(files_.cjk))
     Log::Warning("GUI: CJK font " + files_.cjk +
                  " is missing (fonts-droid-fallback); Chinese and Japanese will not show");
   // Latin, Latin-1, Latin Extended-A, Cyrillic, general punctuation and the euro sign are

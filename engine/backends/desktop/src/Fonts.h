@@ -16,6 +16,7 @@
 
 namespace engine::desktop {
 
+// An empty path: that font is not looked for.
 struct FontFiles {
   std::string base = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

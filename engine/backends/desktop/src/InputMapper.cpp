@@ -94,7 +94,7 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // already seen as a finger
       Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       input.AddMouseDelta({static_cast<float>(e.motion.xrel) * scaleX_, static_cast<float>(e.motion.yrel) * scaleY_});
-      if (SDL_GetRelativeMouseMode()) p = {screenW_ * 0.5f, screenH_ * 0.5f};  // a locked cursor sits at the centre
+      if (Locked()) p = {screenW_ * 0.5f, screenH_ * 0.5f};  // a locked cursor sits at the centre
       input.SetPointer(p);
       if (emulateTouch_) FingerMove(0, p);
       return true;
@@ -108,7 +108,7 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
                                                           : -1;
       if (button < 0) return true;
       Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (!SDL_GetRelativeMouseMode()) input.SetPointer(p);
+      if (!Locked()) input.SetPointer(p);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       input.SetMouseButton(button, down);
       if (emulateTouch_ && button == 0) down ? FingerDown(0, p) : FingerUp(0, p);

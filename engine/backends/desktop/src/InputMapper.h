@@ -28,6 +28,9 @@ class InputMapper {
     screenH_ = h;
   }
 
+  // The page holds the cursor capture (the browser build, where SDL's relative mode is unused).
+  void SetPointerCaptured(bool captured) { captured_ = captured; }
+
   void BeginFrame(Input& input);
   // True when the event was input (consumed).
   bool Handle(const SDL_Event& e, Input& input);
@@ -41,6 +44,7 @@ class InputMapper {
     bool moved = false;
     bool ended = false;  // lifted this frame: reported once as Ended, then dropped
   };
+  bool Locked() const { return captured_ || SDL_GetRelativeMouseMode(); }
   Vec2 ToScreen(float windowX, float windowY) const { return {windowX * scaleX_, windowY * scaleY_}; }
   void FingerDown(int id, Vec2 p);
   void FingerMove(int id, Vec2 p);
@@ -49,6 +53,7 @@ class InputMapper {
   float scaleX_ = 1, scaleY_ = 1;
   float screenW_ = 0, screenH_ = 0;
   bool emulateTouch_ = false;
+  bool captured_ = false;
   std::map<int, Finger> fingers_;
   std::map<SDL_FingerID, int> fingerIds_;  // SDL finger -> our small id
   std::vector<int> pendingLift_;           // pressed and lifted in one frame: lifted next frame

@@ -15,7 +15,40 @@ EM_JS(int, PageHasTouchScreen, (), {
   return touch ? 1 : 0;
 });
 
+// clang-format off
+// The page may refuse the capture, now (a sandboxed iframe, no gesture) or later (the promise
+// rejects): either way the game goes on without it, and says so once.
+EM_JS(void, PageRequestCapture, (), {
+  var canvas = Module.canvas;
+  if (!canvas || typeof canvas.requestPointerLock != "function" || document.pointerLockElement == canvas) return;
+  var refused = function(error) {
+    if (Module.captureRefused) return;
+    Module.captureRefused = true;
+    out("browser: the page did not capture the cursor (" + error + "); drag with a mouse button held to look around");
+  };
+  try {
+    var answer = canvas.requestPointerLock();
+    if (answer && typeof answer.catch == "function") answer.catch(refused);
+  } catch (error) {
+    refused(error);
+  }
+});
+
+EM_JS(void, PageReleaseCapture, (), {
+  try {
+    if (document.pointerLockElement == Module.canvas) document.exitPointerLock();
+  } catch (error) {
+  }
+});
+
+EM_JS(int, PageHoldsCapture, (), {
+  return Module.canvas && document.pointerLockElement == Module.canvas ? 1 : 0;
+});
+// clang-format on
+
 }  // namespace
+
+PointerCapture::Page PageCapture() { return {&PageRequestCapture, &PageReleaseCapture, [] { return PageHoldsCapture() != 0; }}; }
 
 CanvasFacts ReadCanvas() {
   CanvasFacts facts;

@@ -2,6 +2,8 @@
 // drawable is that times the device pixel ratio), and whether the device has a touch screen.
 #pragma once
 
+#include "PointerCapture.h"
+
 namespace engine::desktop {
 
 // The browser build: a canvas on a page instead of a window. The browser paces the frames
@@ -27,6 +29,8 @@ inline bool PhoneShaped(double cssWidth, double cssHeight) { return cssWidth > 0
 #ifdef __EMSCRIPTEN__
 // The canvas SDL draws on ("#canvas") as the page shows it now.
 CanvasFacts ReadCanvas();
+// The page's cursor capture of that canvas.
+PointerCapture::Page PageCapture();
 #endif
 
 }  // namespace engine::desktop

@@ -111,6 +111,9 @@ class Input {
   bool MouseCaptured() const { return mouseCaptured_; }
   // Set by a backend whose pointer comes from a touch screen (or the phone emulation).
   bool MouseIsTouch() const { return mouseIsTouch_; }
+  // The cursor is locked but moves freely: the browser's page did not capture it (or not yet).
+  // The mouse then turns the view only while dragged.
+  bool CursorFree() const { return cursorFree_; }
 
   // [SECTION] Feeding (backends and tests)
   void BeginFrame();  // clears the went-down / went-up flags of the previous frame
@@ -128,6 +131,8 @@ class Input {
   void SetTouch(Touch touch);
   // Says whether the pointer comes from a touch screen.
   void SetMouseIsTouch(bool v) { mouseIsTouch_ = v; }
+  // Says whether a locked cursor moves freely (see CursorFree).
+  void SetCursorFree(bool v) { cursorFree_ = v; }
 
   // [SECTION] Synthetic input: what code presses (the built-in player, tests) in place of a device.
   // It waits here until the backend applies it at the start of a frame, after that frame's device
@@ -166,6 +171,7 @@ class Input {
   Vec2 mouseDelta_;
   std::vector<Touch> touches_;
   bool mouseIsTouch_ = false;
+  bool cursorFree_ = false;
   bool mouseCaptured_ = false;
   std::vector<int> capturedFingers_;
   std::vector<Touch> gameTouches_;  // touches_ without the captured fingers

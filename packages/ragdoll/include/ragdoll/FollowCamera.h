@@ -1,5 +1,6 @@
 // FollowCamera: keeps its object (the camera) behind and above a target and orbits it.
-// Desktop: the mouse turns the view while the cursor is locked or `orbitButton` is held;
+// Desktop: the mouse turns the view while the cursor is locked or `orbitButton` is held (a locked
+// cursor that the browser did not capture turns it only while a button is held: a drag);
 // mobile (`isMobile`, set by the game on phones): dragging on the look pad turns it.
 //
 // The camera never goes into the ground or an obstacle: a sphere is cast from the look-at point
@@ -18,6 +19,8 @@
 namespace engine {
 template <class T>
 class ComponentFields;
+class Input;
+struct Cursor;
 }  // namespace engine
 
 namespace ragdoll {
@@ -59,6 +62,8 @@ class FollowCamera : public engine::Component {
 
  private:
   float FreeDistance(engine::Vec3 back, float radius) const;
+  // The mouse turns the view this frame.
+  bool Looking(const engine::Cursor& cursor, const engine::Input& in) const;
 
   engine::Vec3 focus_;
   bool hasFocus_ = false;
