@@ -1,5 +1,6 @@
 // straybullet: the game in a desktop window, or headless for tests and CI; in the browser build
 // the same game on the page's canvas, its frames driven by the browser.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+#ifdef SIGXFSZ
+  // A file-size limit (ulimit -f) would end the game at the store's next write; ignored, the
+  // write fails instead, and the store reports it like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   game::RegisterAllComponents();
   engine::EngineConfig config;
   config.assetsPath = options.assetsDir.empty() ? STRAYBULLET_ASSETS_DIR : options.assetsDir;

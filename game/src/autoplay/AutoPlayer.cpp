@@ -374,8 +374,14 @@ void AutoPlayer::Finish(const std::string& outcome) {
 void AutoPlayer::Report() {
   int won = 0;
   for (auto& r : results_) won += r.outcome == "won";
-  engine::Log::Info("autoplay: won " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels");
-  GetEngine().Quit(won == static_cast<int>(results_.size()) && !results_.empty() ? 0 : 1);
+  // A won level that was never saved is not won for the player: the summary says so (and the
+  // run's exit code, when the store still fails at shutdown).
+  auto& e = GetEngine();
+  e.FlushStore();
+  std::string summary = "autoplay: won " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels";
+  if (!e.StoreFailure().empty()) summary += "; progress is not being saved: " + e.StoreFailure();
+  engine::Log::Info(summary);
+  e.Quit(won == static_cast<int>(results_.size()) && !results_.empty() ? 0 : 1);
 }
 
 std::vector<engine::OptionSpec> AutoplayOptions() {
