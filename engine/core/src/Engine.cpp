@@ -232,9 +232,9 @@ void Engine::LoadSceneNow(const std::string& name) {
   CompactLists();
   activeScene_ = name;
   time_.sceneLoadTime = time_.time;
-  // A scene starts audible whatever the last one left behind (a win mutes, a pause menu pauses);
-  // an SDK hold still in force stays on top of it.
-  audio_.SetGameListener({});
+  // A scene starts as the SDK's audio module last asked (audible by default) whatever the last
+  // scene left behind (a win mutes, a pause menu pauses); an SDK hold still in force stays on top.
+  audio_.SetGameListener(audio_.SceneStartListener());
   loader_->Commit(std::move(staged));
 }
 
