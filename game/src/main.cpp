@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(config.startScene);
     if (!tarsa::TarsaSDK::IsInitialized()) {
       // No scene of the game works without the SDK: say so, then end a headless run; a window
-      // shows it over the start-up scene, which stays where it is.
-      engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
+      // shows it over the start-up scene, which stays where it is. The SDK has logged why.
+      engine.ShowError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
       if (engine.QuitRequested()) return engine.ExitCode();
       if (engine.ActiveSceneName() != game::names::kStartupScene) engine.LoadSceneNow(game::names::kStartupScene);
     }

@@ -253,6 +253,10 @@ void Engine::ApplySceneChange() {
 
 void Engine::ReportError(const std::string& message) {
   Log::Error(message);
+  ShowError(message);
+}
+
+void Engine::ShowError(const std::string& message) {
   errorOnScreen_ = message;
   if (config_.quitOnError) Quit(2);
 }

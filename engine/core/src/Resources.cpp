@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Echo.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -136,11 +138,11 @@ J ParseJson(std::string_view text, const std::string& source) {
   TreeBuilder<J> builder(root);
   if (J::sax_parse(text.data(), text.data() + text.size(), &builder)) return root;
   if (builder.tooDeep)
-    throw DataError(source + ": field '" + builder.Path(1) + "': lists and objects nested deeper than " +
+    throw DataError(source + ": field '" + EchoText(builder.Path(1)) + "': lists and objects nested deeper than " +
                     std::to_string(kMaxJsonDepth) + " levels");
   if (builder.errorId == 406) {  // a number out of range; the token is the number as written
     std::size_t start = builder.errorAt - std::min(builder.errorAt, builder.errorToken.size()) + 1;
-    std::string field = builder.Path();
+    std::string field = EchoText(builder.Path());
     throw DataError(source + ":" + Where(text, start) + ": " + (field.empty() ? "" : "field '" + field + "': ") +
                     "number out of range: " + builder.errorToken.substr(0, 40));
   }
@@ -163,7 +165,8 @@ Json ReadJsonFile(const std::string& file) {
 RecordReader::RecordReader(const Json& object, std::string file, std::string prefix)
     : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {
   if (!object_.is_object())
-    throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + prefix_ + "'") + ": expected an object");
+    throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + EchoText(prefix_) + "'") +
+                    ": expected an object");
 }
 
 bool RecordReader::Has(const std::string& field) const { return object_.contains(field); }
@@ -175,19 +178,19 @@ const Json& RecordReader::Raw(const std::string& field) const {
 }
 
 void RecordReader::Fail(const std::string& field, const std::string& what) const {
-  throw DataError(file_ + ": field '" + FieldPath(field) + "': " + what);
+  throw DataError(file_ + ": field '" + EchoText(FieldPath(field)) + "': " + what);
 }
 
 RecordReader RecordReader::Child(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_object()) Fail(field, "expected an object, got " + v.dump());
+  if (!v.is_object()) Fail(field, "expected an object, got " + EchoJson(v));
   return RecordReader(v, file_, FieldPath(field));
 }
 
 template <>
 bool RecordReader::Get<bool>(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_boolean()) Fail(field, "expected true or false, got " + v.dump());
+  if (!v.is_boolean()) Fail(field, "expected true or false, got " + EchoJson(v));
   return v.get<bool>();
 }
 
@@ -196,12 +199,12 @@ template <class T>
 T Number(const RecordReader& r, const std::string& field) {
   const Json& v = r.Raw(field);
   if constexpr (std::is_integral_v<T>) {
-    if (!v.is_number_integer()) r.Fail(field, "expected a whole number, got " + v.dump());
+    if (!v.is_number_integer()) r.Fail(field, "expected a whole number, got " + EchoJson(v));
   } else {
-    if (!v.is_number()) r.Fail(field, "expected a number, got " + v.dump());
+    if (!v.is_number()) r.Fail(field, "expected a number, got " + EchoJson(v));
   }
   std::optional<T> n = NumberAs<T>(v);
-  if (!n) r.Fail(field, "number out of range: " + v.dump());
+  if (!n) r.Fail(field, "number out of range: " + EchoJson(v));
   return *n;
 }
 }  // namespace
@@ -225,7 +228,7 @@ double RecordReader::Get<double>(const std::string& field) const {
 template <>
 std::string RecordReader::Get<std::string>(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_string()) Fail(field, "expected a text, got " + v.dump());
+  if (!v.is_string()) Fail(field, "expected a text, got " + EchoJson(v));
   return v.get<std::string>();
 }
 

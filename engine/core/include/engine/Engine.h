@@ -164,6 +164,9 @@ class Engine {
   // needs that did not start): logged as one error and shown on top of the screen until the
   // player closes it; with EngineConfig::quitOnError the run then quits with exit code 2.
   void ReportError(const std::string& message);
+  // ReportError without the log line, for an error whoever found it has logged already: each
+  // message is printed once.
+  void ShowError(const std::string& message);
   // The error ReportError put on screen ("" for none).
   const std::string& ErrorOnScreen() const { return errorOnScreen_; }
   void Shutdown();  // destroys every object, flushes the store (once)
