@@ -36,8 +36,13 @@ void Hex(std::string& out, const char* prefix, unsigned value, int digits) {
 }  // namespace
 
 std::string ByteSizeText(std::uint64_t bytes) {
-  if (bytes >= (1u << 20)) return std::to_string(bytes >> 20) + " MiB";
-  if (bytes >= (1u << 10)) return std::to_string(bytes >> 10) + " KiB";
+  // The largest unit that still says enough: 10 or more of it, or exactly a whole number.
+  const auto fits = [&](int shift) {
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    return bytes >= 10 * unit || (bytes >= unit && bytes % unit == 0);
+  };
+  if (fits(20)) return std::to_string(bytes >> 20) + " MiB";
+  if (fits(10)) return std::to_string(bytes >> 10) + " KiB";
   return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 

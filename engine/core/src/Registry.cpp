@@ -1,5 +1,7 @@
 #include "engine/Registry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/Audio.h"
@@ -193,16 +195,18 @@ void FieldTraits<Vec3>::Read(Vec3& out, const Json& v, LoadContext& ctx, const s
 
 void FieldTraits<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const std::string& field) {
   if (v.is_string()) {  // "#rrggbb" or "#rrggbbaa"
-    const std::string s = v.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      try {
-        unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
-        if (s.size() == 7) bits = (bits << 8) | 0xff;
-        out = {static_cast<float>((bits >> 24) & 0xff) / 255.0f, static_cast<float>((bits >> 16) & 0xff) / 255.0f,
-               static_cast<float>((bits >> 8) & 0xff) / 255.0f, static_cast<float>(bits & 0xff) / 255.0f};
-        return;
-      } catch (const std::exception&) {
-      }
+    const std::string& s = v.get_ref<const std::string&>();
+    // Every character a hex digit: a number reader would take "#12zzzz" as 0x12, "# 12345" and
+    // "#-1e400" with their sign or blank, and "#0x1234" with its prefix.
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), hex)) {
+      std::uint32_t bits = 0;
+      for (std::size_t i = 1; i < s.size(); ++i)
+        bits = (bits << 4) | static_cast<std::uint32_t>(s[i] <= '9' ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10);
+      if (s.size() == 7) bits = (bits << 8) | 0xff;
+      out = {static_cast<float>((bits >> 24) & 0xff) / 255.0f, static_cast<float>((bits >> 16) & 0xff) / 255.0f,
+             static_cast<float>((bits >> 8) & 0xff) / 255.0f, static_cast<float>(bits & 0xff) / 255.0f};
+      return;
     }
     ctx.Fail(field, "expected a colour \"#rrggbb\" or [r, g, b, a], got " + EchoJson(v));
   }

@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -43,7 +44,11 @@ class TreeBuilder {
   bool boolean(bool v) { return Put(v); }
   bool number_integer(number_integer_t v) { return Put(v); }
   bool number_unsigned(number_unsigned_t v) { return Put(v); }
-  bool number_float(number_float_t v, const string_t&) { return Put(v); }
+  bool number_float(number_float_t v, const string_t& token) {
+    if (!Underflows(v, token)) return Put(v);
+    underflow = token;  // refused like a number past the top of the range
+    return false;
+  }
   bool string(string_t& v) { return Put(std::move(v)); }
   bool binary(binary_t& v) { return Put(J::binary(std::move(v))); }
   bool start_object(std::size_t) { return Open(J::value_t::object); }
@@ -83,11 +88,22 @@ class TreeBuilder {
   }
 
   bool tooDeep = false;
+  std::string underflow;  // a number too small for a double (1e-400), as written
   std::size_t errorAt = 0;
   std::string errorToken;
   int errorId = 0;
 
  private:
+  // A number that reads as 0 though it is not (1e-400) or as a subnormal double, which holds
+  // it only roughly: out of range, as the command line's numbers are.
+  static bool Underflows(number_float_t v, const string_t& token) {
+    if (v != 0) return std::fpclassify(v) == FP_SUBNORMAL;
+    for (char c : token) {
+      if (c == 'e' || c == 'E') break;
+      if (c >= '1' && c <= '9') return true;
+    }
+    return false;
+  }
   struct Frame {
     J* node;
     string_t key;  // objects: the member being read
@@ -140,6 +156,11 @@ J ParseJson(std::string_view text, const std::string& source) {
   if (builder.tooDeep)
     throw DataError(source + ": field '" + EchoText(builder.Path(1)) + "': lists and objects nested deeper than " +
                     std::to_string(kMaxJsonDepth) + " levels");
+  if (!builder.underflow.empty()) {
+    std::string field = EchoText(builder.Path());
+    throw DataError(source + ": " + (field.empty() ? "" : "field '" + field + "': ") +
+                    "number out of range: " + builder.underflow.substr(0, 40));
+  }
   if (builder.errorId == 406) {  // a number out of range; the token is the number as written
     std::size_t start = builder.errorAt - std::min(builder.errorAt, builder.errorToken.size()) + 1;
     std::string field = EchoText(builder.Path());
@@ -152,12 +173,28 @@ J ParseJson(std::string_view text, const std::string& source) {
 template Json ParseJson<Json>(std::string_view, const std::string&);
 template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, const std::string&);
 
-Json ReadJsonFile(const std::string& file) {
+Json ReadJsonFile(const std::string& file, std::uint64_t maxBytes) {
+  // Only a regular file: a device (/dev/zero), a pipe or a folder would be read for ever, wait
+  // for a writer, or fail obscurely.
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) throw DataError(file + ": cannot be read (missing or no permission)");
+  if (fs::is_directory(status)) throw DataError(file + ": is a folder, not a file");
+  if (!fs::is_regular_file(status))
+    throw DataError(file + ": is not a regular file (a device, a pipe or a socket) and is not read as data");
+  const std::uint64_t size = fs::file_size(file, ec);
+  if (!ec && size > maxBytes)
+    throw DataError(file + ": " + ByteSizeText(size) + ", more than the " + ByteSizeText(maxBytes) +
+                    " such a file may hold");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DataError(file + ": cannot be read (missing or no permission)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), file);
+  // At most the cap, whatever the file grew to meanwhile.
+  std::string text(static_cast<std::size_t>(std::min(ec ? maxBytes : size, maxBytes)) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > maxBytes)
+    throw DataError(file + ": more than the " + ByteSizeText(maxBytes) + " such a file may hold");
+  return ParseJson(text, file);
 }
 
 // [SECTION] RecordReader

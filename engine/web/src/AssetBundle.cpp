@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/Echo.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,7 @@ bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed,
     if (n == 0) break;
     const std::size_t got = static_cast<std::size_t>(n);
     if (out.size() + got > claimed) {
-      error = "entry " + entry + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
+      error = "entry " + EchoText(entry) + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
       return false;
     }
     if (out.size() + got > out.capacity())
@@ -43,7 +45,7 @@ bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed,
     out.insert(out.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(got));
   }
   if (out.size() != claimed) {
-    error = "entry " + entry + " is damaged: it holds " + Size(out.size()) + ", not the " + Size(claimed) +
+    error = "entry " + EchoText(entry) + " is damaged: it holds " + Size(out.size()) + ", not the " + Size(claimed) +
             " its header claims";
     return false;
   }
@@ -120,11 +122,11 @@ bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error
     std::string name = st.name;
     if (name.empty() || name.back() == '/') continue;  // folders carry no data
     if (!(st.valid & ZIP_STAT_SIZE)) {
-      error = "entry " + name + " does not say its size";
+      error = "entry " + EchoText(name) + " does not say its size";
       return false;
     }
     if (st.size > AssetBundle::kMaxEntryBytes) {
-      error = "entry " + name + " unpacks to " + Size(st.size) + ", more than the " +
+      error = "entry " + EchoText(name) + " unpacks to " + Size(st.size) + ", more than the " +
               Size(AssetBundle::kMaxEntryBytes) + " an entry may hold";
       return false;
     }
@@ -171,7 +173,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromZip(std::string name, const std::v
     const Entry& entry = entries[i];
     zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
     if (!file) {
-      error = "cannot open entry " + entry.name + ": " + zip_strerror(archive);
+      error = "cannot open entry " + EchoText(entry.name) + ": " + zip_strerror(archive);
       ok = false;
       break;
     }

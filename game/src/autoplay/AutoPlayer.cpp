@@ -65,7 +65,15 @@ void AutoPlayer::Start() {
         "autoplay: the backend keeps its own clock: plans count frames of 1/60 s and may play "
         "differently here");
   if (levels <= 0 || levels > names::kLevelCount) levels = names::kLevelCount;
-  if (mode == Mode::Replay) plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+  if (mode == Mode::Replay) {
+    // A replay without its plans has nothing to play: the run ends as one that cannot go on (2).
+    try {
+      plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+    } catch (const engine::DataError& error) {
+      e.ReportError(std::string("autoplay: ") + error.what());
+      return;
+    }
+  }
   if (mode == Mode::Serial && !plansFile.empty()) {
     // Only a head start: without it the search still finds the plans, later.
     try {

@@ -23,7 +23,7 @@ std::string EchoText(std::string_view text);
 // `value` in compact JSON as dump() writes it, its texts echoed as above, cut after about
 // kEchoMaxBytes with the number of entries of a list or object: "[1,2,3... (100000 entries)]".
 std::string EchoJson(const Json& value);
-// "12 bytes", "3 KiB", "64 MiB".
+// "2002 bytes", "12 KiB", "1 MiB", "64 MiB": the largest unit with 10 or more of it, or a whole one.
 std::string ByteSizeText(std::uint64_t bytes);
 
 }  // namespace engine
