@@ -62,7 +62,12 @@ void BM_BundleOfEmptyEntries(benchmark::State& state) {
   state.counters["peak_growth_MiB"] = PeakMiB() - before;
   state.counters["loaded"] = loaded;
 }
-BENCHMARK(BM_BundleOfEmptyEntries)->Arg(10000)->Arg(1000000)->Arg(3000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BundleOfEmptyEntries)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Arg(3000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -37,11 +37,14 @@ TEST(BoundedRead, OnlyRegularFilesUpToTheirSizeAreRead) {
   const Case cases[] = {
       {"/dev/zero", kMaxDataFileBytes,
        "/dev/zero: is not a regular file (a device, a pipe or a socket) and is not read as data"},
-      {pipe, kMaxDataFileBytes, pipe + ": is not a regular file (a device, a pipe or a socket) and is not read as data"},
+      {pipe, kMaxDataFileBytes,
+       pipe + ": is not a regular file (a device, a pipe or a socket) and is not read as data"},
       {dir.string(), kMaxDataFileBytes, dir.string() + ": is a folder, not a file"},
-      {(dir / "big.json").string(), 1024, (dir / "big.json").string() + ": 2002 bytes, more than the 1 KiB such a file may hold"},
+      {(dir / "big.json").string(), 1024,
+       (dir / "big.json").string() + ": 2002 bytes, more than the 1 KiB such a file may hold"},
       {(dir / "big.json").string(), 4096, ""},
-      {(dir / "none.json").string(), kMaxDataFileBytes, (dir / "none.json").string() + ": cannot be read (missing or no permission)"},
+      {(dir / "none.json").string(), kMaxDataFileBytes,
+       (dir / "none.json").string() + ": cannot be read (missing or no permission)"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadError(c.file, c.maxBytes), c.error) << c.file;
   fs::remove_all(dir);

@@ -61,8 +61,8 @@ class EchoedDataTest : public enginetest::EngineFixture {
 // A 64 MiB text where a number belongs, and a field name with a NUL: each error is one short,
 // whole line.
 TEST_F(EchoedDataTest, AHugeValueOrANulInAFieldNameGivesAShortWholeError) {
-  const std::string huge = LoadError(R"({"objects": [{"name": "A", "position": ")" + std::string(64u << 20, '7') +
-                                     R"("}]})");
+  const std::string huge =
+      LoadError(R"({"objects": [{"name": "A", "position": ")" + std::string(64u << 20, '7') + R"("}]})");
   EXPECT_LT(huge.size(), 1024u) << huge.substr(0, 2048);
   EXPECT_NE(huge.find("object 'A': field 'position': expected [x, y, z], got \"777"), std::string::npos) << huge;
   EXPECT_NE(huge.find("... (64 MiB)\""), std::string::npos) << huge;

@@ -96,8 +96,7 @@ TEST_F(StoreFailureTest, EveryWayASaveFailsShowsTheNoticeAndEndsTheRunWithExitCo
   const fs::path& folder = data;  // each case's own
   const Case cases[] = {
       {"locked by another process",
-       [&] { lock = std::make_unique<enginetest::LockHolder>((folder / "store.sqlite3").string()); }, nothing,
-       nothing},
+       [&] { lock = std::make_unique<enginetest::LockHolder>((folder / "store.sqlite3").string()); }, nothing, nothing},
       {"read-only folder",
        [&] {
          fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -171,7 +171,8 @@ std::vector<float> Floats(const Json& v, std::size_t minCount, std::size_t maxCo
                           const std::string& field) {
   if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
     ctx.Fail(field, "expected a list of " + std::to_string(minCount) +
-                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " + EchoJson(v));
+                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " +
+                        EchoJson(v));
   std::vector<float> out;
   for (auto& x : v) {
     if (!x.is_number()) ctx.Fail(field, "expected numbers, got " + EchoJson(v));

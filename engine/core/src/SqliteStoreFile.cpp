@@ -72,7 +72,7 @@ class SqliteStoreFile final : public StoreFile {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::string readOnly_;  // why it cannot be written ("" when it can)
-  Entries entries_;  // read while opening, handed over once
+  Entries entries_;       // read while opening, handed over once
 };
 
 SqliteStoreFile::SqliteStoreFile(const std::string& folder, std::chrono::milliseconds openWait) {

@@ -36,7 +36,8 @@ bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed,
     if (n == 0) break;
     const std::size_t got = static_cast<std::size_t>(n);
     if (out.size() + got > claimed) {
-      error = "entry " + EchoText(entry) + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
+      error =
+          "entry " + EchoText(entry) + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
       return false;
     }
     if (out.size() + got > out.capacity())

@@ -40,7 +40,8 @@ class SdkRequestsAcrossScenes : public ::testing::Test {
     fs::remove_all(assets);
     fs::create_directories(assets / "scenes");
     fs::copy(fs::path(STRAYBULLET_ASSETS_DIR) / "Resources", assets / "Resources", fs::copy_options::recursive);
-    for (const char* scene : {"One", "Two"}) std::ofstream(assets / "scenes" / (std::string(scene) + ".json")) << R"({"objects": []})";
+    for (const char* scene : {"One", "Two"})
+      std::ofstream(assets / "scenes" / (std::string(scene) + ".json")) << R"({"objects": []})";
   }
   void TearDown() override {
     engine.reset();

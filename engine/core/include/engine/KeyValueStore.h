@@ -79,9 +79,9 @@ class KeyValueStore {
 
   // What a flush did.
   enum class Flushed {
-    Nothing,      // no change was waiting
-    Written,      // the changes are in the file
-    FileRemade,   // the file had gone from its path: made again, with every entry
+    Nothing,     // no change was waiting
+    Written,     // the changes are in the file
+    FileRemade,  // the file had gone from its path: made again, with every entry
   };
   // Writes every pending change in one transaction, waiting at most `wait` for another
   // process's lock. Throws StoreLockedError when the lock stays, StoreError on an I/O failure
