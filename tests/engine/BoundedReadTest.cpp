@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 
 #include "EngineFixture.h"
 #include "engine/Rendering.h"
@@ -77,9 +79,27 @@ TEST(BoundedRead, NumbersTooSmallForADoubleAreRefusedLikeTooLargeOnes) {
   }
 }
 
-class ColourTest : public enginetest::EngineFixture {};
+class BoundedData : public enginetest::EngineFixture {};
 
-TEST_F(ColourTest, AColourIsReadWholeOrRefused) {
+// A scene or a record that is a pipe is refused when it is asked for, not waited on.
+TEST_F(BoundedData, ASceneOrARecordThatIsAPipeIsRefusedAtOnce) {
+  fs::create_directories(assets / "Resources");
+  const fs::path scene = assets / "scenes" / "Pipe.json", record = assets / "Resources" / "Pipe.json";
+  ASSERT_EQ(::mkfifo(scene.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+  Start();
+  for (const auto& load : std::initializer_list<std::function<void()>>{[&] { engine->LoadSceneNow("Pipe"); },
+                                                                       [&] { engine->Resources().Load("Pipe"); }}) {
+    try {
+      load();
+      ADD_FAILURE() << "read";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(": is not a regular file"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(BoundedData, AColourIsReadWholeOrRefused) {
   Start();
   auto load = [&](const std::string& colour) -> std::optional<Color> {
     Scene("C", R"({"objects": [{"name": "L", "components": [{"type": "Light", "color": ")" + colour + R"("}]}]})");

@@ -218,8 +218,10 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     throw DataError("scene name '" + name + "' is not a plain name");
   std::string file = app_.assetsPath + "/scenes/" + name + ".json";
-  if (!SceneExists(name)) throw DataError("no scene named '" + name + "': " + file + " does not exist");
-  Json scene = ReadJsonFile(file);
+  std::error_code ec;
+  if (!SceneExists(name) && !std::filesystem::exists(file, ec))
+    throw DataError("no scene named '" + name + "': " + file + " does not exist");
+  Json scene = ReadJsonFile(file);  // a folder, a device or a pipe in its place is refused here
   auto staged = loader_->BuildScene(scene, file);  // throws with the current scene untouched
   auto survives = [](const GameObject* o) {
     for (; o; o = o->Parent())

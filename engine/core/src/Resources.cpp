@@ -277,9 +277,10 @@ const Record* Resources::Load(const std::string& path) {
   // Resource paths are names inside the folder: no way out of it.
   if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return nullptr;
   fs::path file = fs::path(folder_) / (path + ".json");
-  // A name the file system refuses (too long, say) is a record that is not there, like any other.
+  // A name the file system refuses (too long, say) is a record that is not there, like any other;
+  // a folder, a device or a pipe in its place is refused by ReadJsonFile.
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return nullptr;
+  if (!fs::exists(file, ec)) return nullptr;
   auto record = std::make_unique<Record>();
   record->path = path;
   record->file = file.string();
