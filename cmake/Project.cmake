@@ -28,8 +28,10 @@ endif()
 # the sources Debian ships in /usr/src/googletest (its C++ interface takes std::string, so a
 # libstdc++ build cannot link into a libc++ program).
 set(STRAYBULLET_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, for builds on libc++")
+# GoogleTest is needed for the tests only: without it (a machine set up just to play, scripts/setup
+# run) the tree builds the game and leaves the tests out.
 macro(straybullet_find_gtest)
-  if(STRAYBULLET_LIBCXX)
+  if(STRAYBULLET_LIBCXX AND EXISTS ${STRAYBULLET_GTEST_SOURCE_DIR}/CMakeLists.txt)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(${STRAYBULLET_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
@@ -37,8 +39,8 @@ macro(straybullet_find_gtest)
       add_library(GTest::gtest ALIAS gtest)
       add_library(GTest::gtest_main ALIAS gtest_main)
     endif()
-  else()
-    find_package(GTest REQUIRED)
+  elseif(NOT STRAYBULLET_LIBCXX)
+    find_package(GTest)
   endif()
 endmacro()
 

@@ -1,5 +1,6 @@
 // straybullet: the game in a desktop window, or headless for tests and CI; in the browser build
 // the same game on the page's canvas, its frames driven by the browser.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -103,6 +104,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+#ifdef SIGXFSZ
+  // A file-size limit (ulimit -f) would end the game at the store's next write; ignored, the
+  // write fails instead, and the store reports it like a full disk.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   game::RegisterAllComponents();
   engine::EngineConfig config;
   config.assetsPath = options.assetsDir.empty() ? STRAYBULLET_ASSETS_DIR : options.assetsDir;
@@ -138,8 +144,8 @@ int main(int argc, char** argv) {
     engine.LoadSceneNow(config.startScene);
     if (!tarsa::TarsaSDK::IsInitialized()) {
       // No scene of the game works without the SDK: say so, then end a headless run; a window
-      // shows it over the start-up scene, which stays where it is.
-      engine.ReportError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
+      // shows it over the start-up scene, which stays where it is. The SDK has logged why.
+      engine.ShowError("the game cannot start without TarsaSDK: " + tarsa::StartupFailure());
       if (engine.QuitRequested()) return engine.ExitCode();
       if (engine.ActiveSceneName() != game::names::kStartupScene) engine.LoadSceneNow(game::names::kStartupScene);
     }

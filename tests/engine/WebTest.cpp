@@ -60,7 +60,15 @@ std::vector<std::uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
   }
   const auto centralOffset = static_cast<std::uint32_t>(zip.size());
   zip += central;
-  const auto count = static_cast<std::uint32_t>(entries.size());
+  auto count = static_cast<std::uint32_t>(entries.size());
+  if (count > 0xFFFF) {  // the Zip64 end record and its locator carry the count
+    auto u64 = [&](std::string& out, std::uint64_t v) { u32(out, v & 0xFFFFFFFF), u32(out, v >> 32); };
+    const std::uint64_t end64 = zip.size();
+    u32(zip, 0x06064b50), u64(zip, 44), u16(zip, 45), u16(zip, 45), u32(zip, 0), u32(zip, 0);
+    u64(zip, count), u64(zip, count), u64(zip, central.size()), u64(zip, centralOffset);
+    u32(zip, 0x07064b50), u32(zip, 0), u64(zip, end64), u32(zip, 1);
+    count = 0xFFFF;
+  }
   u32(zip, 0x06054b50), u16(zip, 0), u16(zip, 0), u16(zip, count), u16(zip, count);
   u32(zip, static_cast<std::uint32_t>(central.size())), u32(zip, centralOffset), u16(zip, 0);
   return {zip.begin(), zip.end()};
@@ -208,6 +216,38 @@ TEST(AssetBundle, HostileArchivesAreRefusedWithoutTakingTheMemoryTheyClaim) {
     std::string answer = RunInBoundedMemory(kHeadroom, [&] { return Open(c.zip); });
     EXPECT_TRUE(answer.starts_with("refused: ")) << answer;
     EXPECT_NE(answer.find(c.says), std::string::npos) << answer;
+  }
+}
+
+// Reading an archive's list of entries costs memory per entry: an archive listing more than a
+// bundle may hold is refused from its end records, before the list is read, in little memory.
+TEST(AssetBundle, AnArchiveListingTooManyEntriesIsRefusedBeforeItsListIsRead) {
+  auto empties = [](std::size_t count, std::size_t nameLength) {
+    std::vector<ZipEntry> entries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      entries[i].name = std::to_string(i);
+      entries[i].name.resize(std::max(nameLength, entries[i].name.size()), '_');
+      entries[i].method = 0;
+      entries[i].crc = Crc("");
+    }
+    return entries;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> zip;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a million empty entries", WriteZip(empties(1000000, 0)),
+       "refused: the archive lists 1000000 entries, more than the 10000 a bundle may hold"},
+      {"a hundred entries with names of 60000 characters", WriteZip(empties(100, 60000)),
+       "refused: the archive's list of entries takes 5 MiB, more than the 4 MiB a bundle may have"},
+      {"as many empty entries as a bundle may hold", WriteZip(empties(AssetBundle::kMaxEntries, 0)), "loaded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The archive is in memory already; reading a million entries' list would take hundreds of MiB.
+    EXPECT_EQ(RunInBoundedMemory(32 * kMiB, [&] { return Open(c.zip); }), c.answer);
   }
 }
 

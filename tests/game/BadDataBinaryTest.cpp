@@ -85,7 +85,7 @@ TEST_F(BadDataBinary, ASceneThatCannotLoadEndsTheRunWithOneError) {
   }
 }
 
-// A settings record the SDK cannot start from: its one message, then the game's, then exit 2
+// A settings record the SDK cannot start from: its one message, printed once, then exit 2
 // (headless), instead of a start-up scene that waits for ever.
 TEST_F(BadDataBinary, AnSdkThatCannotStartEndsTheRunSayingWhy) {
   struct Case {
@@ -107,6 +107,12 @@ TEST_F(BadDataBinary, AnSdkThatCannotStartEndsTheRunSayingWhy) {
          t.Replace("Resources/TarsaSDK/RuntimeSettings.json", "{", R"({"TargetFps": 1e999,)");
        },
        "RuntimeSettings.json:1:15: field 'TargetFps': number out of range: 1e999"},
+      {"a 64 MiB text where true or false belongs",
+       [](const BadDataBinary& t) {
+         t.Replace("Resources/TarsaSDK/RuntimeSettings.json", "{",
+                   "{\"DebugMode\": \"" + std::string(64u << 20, 'y') + "\",");
+       },
+       "field 'DebugMode': expected true or false, got \"yyyy"},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -114,10 +120,12 @@ TEST_F(BadDataBinary, AnSdkThatCannotStartEndsTheRunSayingWhy) {
     const BinaryRun r = Run("");
     EXPECT_EQ(r.exitCode, 2) << c.what << "\n" << Lines(r);
     const auto errors = r.LinesStartingWith("error: ");
-    ASSERT_EQ(errors.size(), 2u) << c.what << "\n" << Lines(r);
+    ASSERT_EQ(errors.size(), 1u) << c.what << "\n" << Lines(r);
     EXPECT_EQ(errors[0].rfind("error: TarsaSDK start-up stopped: ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("error: the game cannot start without TarsaSDK: ", 0), 0u) << errors[1];
-    for (const std::string& line : errors) EXPECT_NE(line.find(c.reason), std::string::npos) << c.what << ": " << line;
+    for (const std::string& line : errors) {
+      EXPECT_NE(line.find(c.reason), std::string::npos) << c.what << ": " << line.substr(0, 2048);
+      EXPECT_LT(line.size(), 1024u) << c.what;
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "StoreFile.h"
+#include "engine/Echo.h"
 #include "engine/Resources.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ StoreFile::Entries BrowserStoreFile::ReadAll() {
         throw StoreError("store '" + path_ + "' is damaged: entry '" + key + "' holds the integer '" + digits + "'");
       entries[key] = static_cast<std::int64_t>(n);
     } else {
-      throw StoreError("store '" + path_ + "' is damaged: entry '" + key + "' is " + value.dump());
+      throw StoreError("store '" + path_ + "' is damaged: entry '" + EchoText(key) + "' is " + EchoJson(value));
     }
   }
   return entries;

@@ -218,8 +218,10 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     throw DataError("scene name '" + name + "' is not a plain name");
   std::string file = app_.assetsPath + "/scenes/" + name + ".json";
-  if (!SceneExists(name)) throw DataError("no scene named '" + name + "': " + file + " does not exist");
-  Json scene = ReadJsonFile(file);
+  std::error_code ec;
+  if (!SceneExists(name) && !std::filesystem::exists(file, ec))
+    throw DataError("no scene named '" + name + "': " + file + " does not exist");
+  Json scene = ReadJsonFile(file);  // a folder, a device or a pipe in its place is refused here
   auto staged = loader_->BuildScene(scene, file);  // throws with the current scene untouched
   auto survives = [](const GameObject* o) {
     for (; o; o = o->Parent())
@@ -232,9 +234,9 @@ void Engine::LoadSceneNow(const std::string& name) {
   CompactLists();
   activeScene_ = name;
   time_.sceneLoadTime = time_.time;
-  // A scene starts audible whatever the last one left behind (a win mutes, a pause menu pauses);
-  // an SDK hold still in force stays on top of it.
-  audio_.SetGameListener({});
+  // A scene starts as the SDK's audio module last asked (audible by default) whatever the last
+  // scene left behind (a win mutes, a pause menu pauses); an SDK hold still in force stays on top.
+  audio_.SetGameListener(audio_.SceneStartListener());
   loader_->Commit(std::move(staged));
 }
 
@@ -253,6 +255,10 @@ void Engine::ApplySceneChange() {
 
 void Engine::ReportError(const std::string& message) {
   Log::Error(message);
+  ShowError(message);
+}
+
+void Engine::ShowError(const std::string& message) {
   errorOnScreen_ = message;
   if (config_.quitOnError) Quit(2);
 }
@@ -276,6 +282,23 @@ void Engine::DrawErrorOnScreen() {
   const Rect close{panel.x + panel.width - buttonWidth - fontSize, panel.y + panel.height - buttonHeight - fontSize,
                    buttonWidth, buttonHeight};
   if (gui_.Button(close, "Close", button)) errorOnScreen_.clear();
+}
+
+void Engine::DrawStoreNotice() {
+  // On the top layer, a strip along the top edge: it covers little of the game, which goes on.
+  GuiLayerScope top(gui_, ScreenLayer::Development);
+  const float width = static_cast<float>(screen_.width), height = static_cast<float>(screen_.height);
+  const float fontSize = std::max(14.0f, std::min(width, height) / 48);
+  GuiStyle text;
+  text.fontSize = fontSize;
+  text.padding = {fontSize * 0.6f, fontSize * 0.6f, fontSize * 0.4f, fontSize * 0.4f};
+  text.background = {0.45f, 0.22f, 0.02f, 0.92f};
+  text.alignment = TextAnchor::MiddleLeft;
+  gui_.Box({0, 0, width, fontSize * 2.4f}, StoreNotice(), text);
+}
+
+std::string Engine::StoreNotice() const {
+  return storeFailure_.empty() ? std::string() : "Progress is not being saved: " + storeFailure_;
 }
 
 // [SECTION] Start-up hooks
@@ -396,6 +419,7 @@ void Engine::RunFrame() {
     Guarded(c, "OnGui", [&] { c.OnGui(); });
   });
   ui_->Paint();
+  if (!storeFailure_.empty()) DrawStoreNotice();
   if (!errorOnScreen_.empty()) DrawErrorOnScreen();
   gui_.EndPass();
   if (backend_) backend_->EndFrame(*this);
@@ -428,7 +452,9 @@ void Engine::FlushStore() { (void)FlushStoreWaiting(KeyValueStore::kFlushWait); 
 
 bool Engine::FlushStoreWaiting(std::chrono::milliseconds wait) {
   try {
-    store_->Flush(wait);
+    if (store_->Flush(wait) == KeyValueStore::Flushed::FileRemade)
+      Log::Warning("store '" + store_->Path() +
+                   "' was gone from its path (the data folder removed?): made again with every entry the game holds");
   } catch (const StoreError& e) {
     // The changes stay pending for the next try. A failure is reported once, not on every
     // try: a lock held for minutes would otherwise fill the log.
@@ -447,6 +473,8 @@ int Engine::Run() {
   if (activeScene_.empty() && !config_.startScene.empty()) LoadSceneNow(config_.startScene);
   while (!quit_ && !(backend_ && backend_->ShouldQuit(*this))) RunFrame();
   Shutdown();
+  // An error that ended the run (2) says more than the lost changes that come with it.
+  if (changesLost_ && exitCode_ != 2) exitCode_ = kExitChangesLost;
   return exitCode_;
 }
 
@@ -464,8 +492,10 @@ void Engine::Shutdown() {
   CompactLists();
   scheduler_->StopAll();
   // No frame is waiting any more: the last flush may wait for a lock much longer than one in a frame.
-  if (!FlushStoreWaiting(kShutdownStoreWait))
+  if (!FlushStoreWaiting(kShutdownStoreWait)) {
+    changesLost_ = true;
     Log::Error("store '" + store_->Path() + "': the changes made since the last flush are lost");
+  }
   if (backend_) backend_->Detach(*this);
 }
 

@@ -6,7 +6,7 @@ namespace engine {
 
 KeyValueStore::KeyValueStore() = default;
 
-KeyValueStore::KeyValueStore(const std::string& folder) : file_(OpenStoreFile(folder, kOpenWait)) {
+KeyValueStore::KeyValueStore(const std::string& folder) : file_(OpenStoreFile(folder, kOpenWait)), folder_(folder) {
   path_ = file_->Path();
   values_ = file_->ReadAll();
 }
@@ -50,12 +50,25 @@ void KeyValueStore::DeleteAll() {
   clearAll_ = true;
 }
 
-void KeyValueStore::Flush(std::chrono::milliseconds wait) {
-  if (!Dirty()) return;
-  if (file_) file_->Write(clearAll_, pending_, wait);  // on a throw the changes stay for the next flush
+KeyValueStore::Flushed KeyValueStore::Flush(std::chrono::milliseconds wait) {
+  if (!Dirty()) return Flushed::Nothing;
+  Flushed outcome = Flushed::Written;
+  if (file_ && !file_->StillAtPath()) {
+    // Writes would go on into a file nothing leads to: a new one gets all of memory instead.
+    std::unique_ptr<StoreFile> fresh = OpenStoreFile(folder_, wait);
+    StoreFile::Changes everything;
+    for (const auto& [key, value] : values_) everything.emplace(key, value);
+    fresh->Write(/*clearAll=*/true, everything, wait);
+    file_ = std::move(fresh);
+    path_ = file_->Path();
+    outcome = Flushed::FileRemade;
+  } else if (file_) {
+    file_->Write(clearAll_, pending_, wait);  // on a throw the changes stay for the next flush
+  }
   pending_.clear();
   clearAll_ = false;
   dirtyStamped_ = false;
+  return outcome;
 }
 
 }  // namespace engine

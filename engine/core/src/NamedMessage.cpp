@@ -2,6 +2,7 @@
 // one text, the way a hosting web page reaches the game.
 #include <stdexcept>
 
+#include "engine/Echo.h"
 #include "engine/Engine.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
@@ -11,7 +12,7 @@ namespace engine {
 void Engine::SendMessage(std::string_view objectName, const std::string& operation,
                          const std::optional<std::string>& value) {
   GameObject* object = Find(objectName);
-  if (!object) throw std::invalid_argument("SendMessage: no scene object named '" + std::string(objectName) + "'");
+  if (!object) throw std::invalid_argument("SendMessage: no scene object named '" + EchoText(objectName) + "'");
   const Json argument = value ? Json(*value) : Json();
   const ComponentRegistry& registry = ComponentRegistry::Instance();
   for (auto& c : object->Components()) {
@@ -23,8 +24,8 @@ void Engine::SendMessage(std::string_view objectName, const std::string& operati
     m->second(*c, argument);
     return;
   }
-  throw std::invalid_argument("SendMessage: no component of '" + std::string(objectName) + "' has an operation '" +
-                              operation + "'");
+  throw std::invalid_argument("SendMessage: no component of '" + EchoText(objectName) + "' has an operation '" +
+                              EchoText(operation) + "'");
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/Registry.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/Audio.h"
+#include "engine/Echo.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
@@ -43,7 +46,7 @@ std::vector<std::string> ComponentRegistry::Names() const {
 }
 
 void LoadContext::Fail(const std::string& field, const std::string& what) const {
-  throw DataError(File() + ": object '" + ObjectName() + "': field '" + field + "': " + what);
+  throw DataError(File() + ": object '" + EchoText(ObjectName()) + "': field '" + EchoText(field) + "': " + what);
 }
 
 void Binding::Invoke() const {
@@ -92,34 +95,34 @@ A PlainArgument(const std::string& operation, const Json& arg) {
   if (arg.is_null()) throw DataError("operation '" + operation + "' needs an argument");
   if constexpr (std::is_same_v<A, std::string>) {
     if (arg.is_string()) return arg.get<std::string>();
-    throw DataError("operation '" + operation + "' takes a text, got " + arg.dump());
+    throw DataError("operation '" + operation + "' takes a text, got " + EchoJson(arg));
   } else if constexpr (std::is_same_v<A, bool>) {
     if (arg.is_boolean()) return arg.get<bool>();
     if (arg == "true" || arg == "false") return arg == "true";
-    throw DataError("operation '" + operation + "' takes true or false, got " + arg.dump());
+    throw DataError("operation '" + operation + "' takes true or false, got " + EchoJson(arg));
   } else {
     const std::optional<A> n = arg.is_string() ? NumberFromText<A>(arg.get_ref<const std::string&>()) : NumberAs<A>(arg);
     if (n) return *n;
-    throw DataError("operation '" + operation + "' takes a number in range, got " + arg.dump());
+    throw DataError("operation '" + operation + "' takes a number in range, got " + EchoJson(arg));
   }
 }
 
 template <class T>
 void ReadPlainField(T& out, const Json& v, LoadContext& ctx, const std::string& field) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + v.dump());
+    if (!v.is_boolean()) ctx.Fail(field, "expected true or false, got " + EchoJson(v));
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!v.is_string()) ctx.Fail(field, "expected a text, got " + v.dump());
+    if (!v.is_string()) ctx.Fail(field, "expected a text, got " + EchoJson(v));
   } else if constexpr (std::is_integral_v<T>) {
-    if (!v.is_number_integer()) ctx.Fail(field, "expected a whole number, got " + v.dump());
+    if (!v.is_number_integer()) ctx.Fail(field, "expected a whole number, got " + EchoJson(v));
   } else {
-    if (!v.is_number()) ctx.Fail(field, "expected a number, got " + v.dump());
+    if (!v.is_number()) ctx.Fail(field, "expected a number, got " + EchoJson(v));
   }
   if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
     out = v.get<T>();
   } else {
     std::optional<T> n = NumberAs<T>(v);
-    if (!n) ctx.Fail(field, "number out of range: " + v.dump());
+    if (!n) ctx.Fail(field, "number out of range: " + EchoJson(v));
     out = *n;
   }
 }
@@ -159,7 +162,7 @@ template void ReadPlainField<long double>(long double&, const Json&, LoadContext
 
 GameObject* ReferencedObject(const Json& v, LoadContext& ctx, const std::string& field) {
   if (v.is_null()) return nullptr;
-  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + EchoJson(v));
   return ctx.FindObject(v.get<std::string>(), field);
 }
 
@@ -168,14 +171,14 @@ void FailNoComponent(const Json& v, LoadContext& ctx, const std::string& field) 
 }
 
 std::size_t ListSize(const Json& v, LoadContext& ctx, const std::string& field) {
-  if (!v.is_array()) ctx.Fail(field, "expected a list, got " + v.dump());
+  if (!v.is_array()) ctx.Fail(field, "expected a list, got " + EchoJson(v));
   return v.size();
 }
 
 const Json& ListItem(const Json& v, std::size_t i) { return v[i]; }
 
 const std::string& ValueName(const Json& v, LoadContext& ctx, const std::string& field) {
-  if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected a value name, got " + EchoJson(v));
   return v.get_ref<const std::string&>();
 }
 
@@ -186,12 +189,13 @@ std::vector<float> Floats(const Json& v, std::size_t minCount, std::size_t maxCo
                           const std::string& field) {
   if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
     ctx.Fail(field, "expected a list of " + std::to_string(minCount) +
-                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " + v.dump());
+                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, got " +
+                        EchoJson(v));
   std::vector<float> out;
   for (auto& x : v) {
-    if (!x.is_number()) ctx.Fail(field, "expected numbers, got " + v.dump());
+    if (!x.is_number()) ctx.Fail(field, "expected numbers, got " + EchoJson(v));
     std::optional<float> f = NumberAs<float>(x);
-    if (!f) ctx.Fail(field, "number out of range: " + x.dump());
+    if (!f) ctx.Fail(field, "number out of range: " + EchoJson(x));
     out.push_back(*f);
   }
   return out;
@@ -210,25 +214,27 @@ void FieldTraits<Vec3>::Read(Vec3& out, const Json& v, LoadContext& ctx, const s
 
 void FieldTraits<Color>::Read(Color& out, const Json& v, LoadContext& ctx, const std::string& field) {
   if (v.is_string()) {  // "#rrggbb" or "#rrggbbaa"
-    const std::string s = v.get<std::string>();
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-      try {
-        unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
-        if (s.size() == 7) bits = (bits << 8) | 0xff;
-        out = {static_cast<float>((bits >> 24) & 0xff) / 255.0f, static_cast<float>((bits >> 16) & 0xff) / 255.0f,
-               static_cast<float>((bits >> 8) & 0xff) / 255.0f, static_cast<float>(bits & 0xff) / 255.0f};
-        return;
-      } catch (const std::exception&) {
-      }
+    const std::string& s = v.get_ref<const std::string&>();
+    // Every character a hex digit: a number reader would take "#12zzzz" as 0x12, "# 12345" and
+    // "#-1e400" with their sign or blank, and "#0x1234" with its prefix.
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && std::all_of(s.begin() + 1, s.end(), hex)) {
+      std::uint32_t bits = 0;
+      for (std::size_t i = 1; i < s.size(); ++i)
+        bits = (bits << 4) | static_cast<std::uint32_t>(s[i] <= '9' ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10);
+      if (s.size() == 7) bits = (bits << 8) | 0xff;
+      out = {static_cast<float>((bits >> 24) & 0xff) / 255.0f, static_cast<float>((bits >> 16) & 0xff) / 255.0f,
+             static_cast<float>((bits >> 8) & 0xff) / 255.0f, static_cast<float>(bits & 0xff) / 255.0f};
+      return;
     }
-    ctx.Fail(field, "expected a colour \"#rrggbb\" or [r, g, b, a], got " + v.dump());
+    ctx.Fail(field, "expected a colour \"#rrggbb\" or [r, g, b, a], got " + EchoJson(v));
   }
   auto f = Floats(v, 3, 4, ctx, field);
   out = {f[0], f[1], f[2], f.size() == 4 ? f[3] : 1.0f};
 }
 
 void FieldTraits<Key>::Read(Key& out, const Json& v, LoadContext& ctx, const std::string& field) {
-  if (!v.is_string()) ctx.Fail(field, "expected a key name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected a key name, got " + EchoJson(v));
   auto k = KeyFromName(v.get<std::string>());
   if (!k) ctx.Fail(field, "unknown key '" + v.get<std::string>() + "'");
   out = *k;
@@ -239,7 +245,7 @@ void FieldTraits<GameObjectRef>::Read(GameObjectRef& out, const Json& v, LoadCon
     out = {};
     return;
   }
-  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected an object name, got " + EchoJson(v));
   out = ctx.FindObject(v.get<std::string>(), field);
 }
 
@@ -248,7 +254,7 @@ void FieldTraits<PrefabRef>::Read(PrefabRef& out, const Json& v, LoadContext& ct
     out = {};
     return;
   }
-  if (!v.is_string()) ctx.Fail(field, "expected a template name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected a template name, got " + EchoJson(v));
   out.name = v.get<std::string>();
   Engine* e = Engine::CurrentOrNull();
   if (e && !std::filesystem::exists(e->AssetsPath() + "/prefabs/" + out.name + ".json"))
@@ -256,12 +262,12 @@ void FieldTraits<PrefabRef>::Read(PrefabRef& out, const Json& v, LoadContext& ct
 }
 
 void FieldTraits<AudioMixer*>::Read(AudioMixer*& out, const Json& v, LoadContext& ctx, const std::string& field) {
-  if (!v.is_string()) ctx.Fail(field, "expected a mixer name, got " + v.dump());
+  if (!v.is_string()) ctx.Fail(field, "expected a mixer name, got " + EchoJson(v));
   out = &ctx.Mixer(v.get<std::string>());
 }
 
 void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx, const std::string& field) {
-  if (!v.is_object()) ctx.Fail(field, "expected an object with colour and texture, got " + v.dump());
+  if (!v.is_object()) ctx.Fail(field, "expected an object with colour and texture, got " + EchoJson(v));
   if (v.contains("color")) FieldTraits<Color>::Read(out.color, v["color"], ctx, field + ".color");
   if (v.contains("texture")) FieldTraits<std::string>::Read(out.texture, v["texture"], ctx, field + ".texture");
   if (v.contains("floats")) {
@@ -269,7 +275,7 @@ void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx,
     for (auto& [k, x] : v["floats"].items()) {
       std::optional<float> f = NumberAs<float>(x);
       // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way to a throw
-      if (!f) ctx.Fail(field + ".floats." + k, "expected a number in range, got " + x.dump());
+      if (!f) ctx.Fail(field + ".floats." + k, "expected a number in range, got " + EchoJson(x));
       out.floats[k] = *f;
     }
   }
@@ -277,13 +283,13 @@ void FieldTraits<Material>::Read(Material& out, const Json& v, LoadContext& ctx,
 
 void FieldTraits<std::vector<Binding>>::Read(std::vector<Binding>& out, const Json& v, LoadContext& ctx,
                                              const std::string& field) {
-  if (!v.is_array()) ctx.Fail(field, "expected a list of calls, got " + v.dump());
+  if (!v.is_array()) ctx.Fail(field, "expected a list of calls, got " + EchoJson(v));
   out.clear();
   for (std::size_t i = 0; i < v.size(); ++i) {
     const Json& b = v[i];
     std::string at = field + "[" + std::to_string(i) + "]";
     if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method"))
-      ctx.Fail(at, "expected {\"target\", \"component\", \"method\", optional \"argument\"}, got " + b.dump());
+      ctx.Fail(at, "expected {\"target\", \"component\", \"method\", optional \"argument\"}, got " + EchoJson(b));
     if (!b["target"].is_string() || !b["component"].is_string() || !b["method"].is_string())
       ctx.Fail(at, "target, component and method must be texts");
     Binding binding;

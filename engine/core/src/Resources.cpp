@@ -1,10 +1,12 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "engine/Echo.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -41,7 +43,11 @@ class TreeBuilder {
   bool boolean(bool v) { return Put(v); }
   bool number_integer(number_integer_t v) { return Put(v); }
   bool number_unsigned(number_unsigned_t v) { return Put(v); }
-  bool number_float(number_float_t v, const string_t&) { return Put(v); }
+  bool number_float(number_float_t v, const string_t& token) {
+    if (!Underflows(v, token)) return Put(v);
+    underflow = token;  // refused like a number past the top of the range
+    return false;
+  }
   bool string(string_t& v) { return Put(std::move(v)); }
   bool binary(binary_t& v) { return Put(J::binary(std::move(v))); }
   bool start_object(std::size_t) { return Open(J::value_t::object); }
@@ -81,11 +87,22 @@ class TreeBuilder {
   }
 
   bool tooDeep = false;
+  std::string underflow;  // a number too small for a double (1e-400), as written
   std::size_t errorAt = 0;
   std::string errorToken;
   int errorId = 0;
 
  private:
+  // A number that reads as 0 though it is not (1e-400) or as a subnormal double, which holds
+  // it only roughly: out of range, as the command line's numbers are.
+  static bool Underflows(number_float_t v, const string_t& token) {
+    if (v != 0) return std::fpclassify(v) == FP_SUBNORMAL;
+    for (char c : token) {
+      if (c == 'e' || c == 'E') break;
+      if (c >= '1' && c <= '9') return true;
+    }
+    return false;
+  }
   struct Frame {
     J* node;
     string_t key;  // objects: the member being read
@@ -136,11 +153,16 @@ J ParseJson(std::string_view text, const std::string& source) {
   TreeBuilder<J> builder(root);
   if (J::sax_parse(text.data(), text.data() + text.size(), &builder)) return root;
   if (builder.tooDeep)
-    throw DataError(source + ": field '" + builder.Path(1) + "': lists and objects nested deeper than " +
+    throw DataError(source + ": field '" + EchoText(builder.Path(1)) + "': lists and objects nested deeper than " +
                     std::to_string(kMaxJsonDepth) + " levels");
+  if (!builder.underflow.empty()) {
+    std::string field = EchoText(builder.Path());
+    throw DataError(source + ": " + (field.empty() ? "" : "field '" + field + "': ") +
+                    "number out of range: " + builder.underflow.substr(0, 40));
+  }
   if (builder.errorId == 406) {  // a number out of range; the token is the number as written
     std::size_t start = builder.errorAt - std::min(builder.errorAt, builder.errorToken.size()) + 1;
-    std::string field = builder.Path();
+    std::string field = EchoText(builder.Path());
     throw DataError(source + ":" + Where(text, start) + ": " + (field.empty() ? "" : "field '" + field + "': ") +
                     "number out of range: " + builder.errorToken.substr(0, 40));
   }
@@ -150,12 +172,28 @@ J ParseJson(std::string_view text, const std::string& source) {
 template Json ParseJson<Json>(std::string_view, const std::string&);
 template nlohmann::ordered_json ParseJson<nlohmann::ordered_json>(std::string_view, const std::string&);
 
-Json ReadJsonFile(const std::string& file) {
+Json ReadJsonFile(const std::string& file, std::uint64_t maxBytes) {
+  // Only a regular file: a device (/dev/zero), a pipe or a folder would be read for ever, wait
+  // for a writer, or fail obscurely.
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) throw DataError(file + ": cannot be read (missing or no permission)");
+  if (fs::is_directory(status)) throw DataError(file + ": is a folder, not a file");
+  if (!fs::is_regular_file(status))
+    throw DataError(file + ": is not a regular file (a device, a pipe or a socket) and is not read as data");
+  const std::uint64_t size = fs::file_size(file, ec);
+  if (!ec && size > maxBytes)
+    throw DataError(file + ": " + ByteSizeText(size) + ", more than the " + ByteSizeText(maxBytes) +
+                    " such a file may hold");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DataError(file + ": cannot be read (missing or no permission)");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), file);
+  // At most the cap, whatever the file grew to meanwhile.
+  std::string text(static_cast<std::size_t>(std::min(ec ? maxBytes : size, maxBytes)) + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > maxBytes)
+    throw DataError(file + ": more than the " + ByteSizeText(maxBytes) + " such a file may hold");
+  return ParseJson(text, file);
 }
 
 // [SECTION] RecordReader
@@ -163,7 +201,8 @@ Json ReadJsonFile(const std::string& file) {
 RecordReader::RecordReader(const Json& object, std::string file, std::string prefix)
     : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {
   if (!object_.is_object())
-    throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + prefix_ + "'") + ": expected an object");
+    throw DataError(file_ + ": " + (prefix_.empty() ? "record" : "field '" + EchoText(prefix_) + "'") +
+                    ": expected an object");
 }
 
 bool RecordReader::Has(const std::string& field) const { return object_.contains(field); }
@@ -175,19 +214,19 @@ const Json& RecordReader::Raw(const std::string& field) const {
 }
 
 void RecordReader::Fail(const std::string& field, const std::string& what) const {
-  throw DataError(file_ + ": field '" + FieldPath(field) + "': " + what);
+  throw DataError(file_ + ": field '" + EchoText(FieldPath(field)) + "': " + what);
 }
 
 RecordReader RecordReader::Child(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_object()) Fail(field, "expected an object, got " + v.dump());
+  if (!v.is_object()) Fail(field, "expected an object, got " + EchoJson(v));
   return RecordReader(v, file_, FieldPath(field));
 }
 
 template <>
 bool RecordReader::Get<bool>(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_boolean()) Fail(field, "expected true or false, got " + v.dump());
+  if (!v.is_boolean()) Fail(field, "expected true or false, got " + EchoJson(v));
   return v.get<bool>();
 }
 
@@ -196,12 +235,12 @@ template <class T>
 T Number(const RecordReader& r, const std::string& field) {
   const Json& v = r.Raw(field);
   if constexpr (std::is_integral_v<T>) {
-    if (!v.is_number_integer()) r.Fail(field, "expected a whole number, got " + v.dump());
+    if (!v.is_number_integer()) r.Fail(field, "expected a whole number, got " + EchoJson(v));
   } else {
-    if (!v.is_number()) r.Fail(field, "expected a number, got " + v.dump());
+    if (!v.is_number()) r.Fail(field, "expected a number, got " + EchoJson(v));
   }
   std::optional<T> n = NumberAs<T>(v);
-  if (!n) r.Fail(field, "number out of range: " + v.dump());
+  if (!n) r.Fail(field, "number out of range: " + EchoJson(v));
   return *n;
 }
 }  // namespace
@@ -225,7 +264,7 @@ double RecordReader::Get<double>(const std::string& field) const {
 template <>
 std::string RecordReader::Get<std::string>(const std::string& field) const {
   const Json& v = Raw(field);
-  if (!v.is_string()) Fail(field, "expected a text, got " + v.dump());
+  if (!v.is_string()) Fail(field, "expected a text, got " + EchoJson(v));
   return v.get<std::string>();
 }
 
@@ -243,9 +282,10 @@ const Record* Resources::Load(const std::string& path) {
   // Resource paths are names inside the folder: no way out of it.
   if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return nullptr;
   fs::path file = fs::path(folder_) / (path + ".json");
-  // A name the file system refuses (too long, say) is a record that is not there, like any other.
+  // A name the file system refuses (too long, say) is a record that is not there, like any other;
+  // a folder, a device or a pipe in its place is refused by ReadJsonFile.
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return nullptr;
+  if (!fs::exists(file, ec)) return nullptr;
   auto record = std::make_unique<Record>();
   record->path = path;
   record->file = file.string();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Echo.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
@@ -26,7 +27,7 @@ class StagedContext : public LoadContext {
       if (Matches(*o, nameOrPath)) return o.get();
     for (GameObject* o : engine_.Objects())  // objects that survived into this scene
       if (o && !o->Destroyed() && Matches(*o, nameOrPath)) return o;
-    Fail(field, "no object named '" + nameOrPath + "'");
+    Fail(field, "no object named '" + EchoText(nameOrPath) + "'");
   }
   AudioMixer& Mixer(const std::string& name) override { return engine_.Audio().Mixer(name); }
   const std::string& File() const override { return file_; }
@@ -51,11 +52,11 @@ Vec3 ReadVec3(const RecordReader& r, const std::string& field, Vec3 fallback) {
   if (!r.Has(field)) return fallback;
   const Json& v = r.Raw(field);
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    r.Fail(field, "expected [x, y, z], got " + v.dump());
+    r.Fail(field, "expected [x, y, z], got " + EchoJson(v));
   float xyz[3];
   for (std::size_t i = 0; i < 3; ++i) {
     std::optional<float> f = NumberAs<float>(v[i]);
-    if (!f) r.Fail(field, "number out of range: " + v[i].dump());
+    if (!f) r.Fail(field, "number out of range: " + EchoJson(v[i]));
     xyz[i] = *f;
   }
   return {xyz[0], xyz[1], xyz[2]};
@@ -65,11 +66,12 @@ Vec3 ReadVec3(const RecordReader& r, const std::string& field, Vec3 fallback) {
 
 void SceneLoader::Stage(const Json& def, const std::string& file, GameObject* parent, Staged& out,
                         std::vector<Pending>& pending, const std::shared_ptr<const Json>& root) {
-  if (!def.is_object()) throw DataError(file + ": every object must be a JSON object, got " + def.dump());
+  if (!def.is_object()) throw DataError(file + ": every object must be a JSON object, got " + EchoJson(def));
   if (!def.contains("name") || !def["name"].is_string())
-    throw DataError(file + ": an object has no \"name\" text" + (parent ? " (child of '" + parent->Name() + "')" : ""));
+    throw DataError(file + ": an object has no \"name\" text" +
+                    (parent ? " (child of '" + EchoText(parent->Name()) + "')" : ""));
   std::string name = def["name"].get<std::string>();
-  RecordReader r(def, file + ": object '" + name + "'");
+  RecordReader r(def, file + ": object '" + EchoText(name) + "'");
   auto owned = std::unique_ptr<GameObject>(new GameObject(engine_, name));
   GameObject* o = owned.get();
   engine_.StageObject(*o);

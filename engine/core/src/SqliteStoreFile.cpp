@@ -1,6 +1,8 @@
 // The key/value store's entries in one SQLite file of the data folder: store.sqlite3.
 #ifndef __EMSCRIPTEN__
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -53,14 +55,24 @@ class SqliteStoreFile final : public StoreFile {
   Entries ReadAll() override { return std::move(entries_); }
   void Write(bool clearAll, const Changes& changes, std::chrono::milliseconds wait) override;
   const std::string& Path() const override { return path_; }
+  bool StillAtPath() const override;
 
  private:
   void Prepare();  // journal mode, table, entries: everything opening does with the file
+  // After `why` stopped opening (a read-only folder or file, a full disk): the entries of the
+  // existing file, read only, so that the game starts with its progress and every flush says
+  // why it cannot write. False when the file cannot be read either.
+  bool OpenReadOnly(const std::string& why);
+  void RememberFile();  // device_ and inode_ of the file now at path_
   void Load();
 
   sqlite3* db_ = nullptr;
   std::string path_;
-  Entries entries_;  // read while opening, handed over once
+  // The file opened, by device and inode: the same path leading elsewhere is not this file.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::string readOnly_;  // why it cannot be written ("" when it can)
+  Entries entries_;       // read while opening, handed over once
 };
 
 SqliteStoreFile::SqliteStoreFile(const std::string& folder, std::chrono::milliseconds openWait) {
@@ -83,6 +95,7 @@ SqliteStoreFile::SqliteStoreFile(const std::string& folder, std::chrono::millise
   for (;;) {
     try {
       Prepare();
+      RememberFile();
       return;
     } catch (const StoreLockedError&) {
       if (std::chrono::steady_clock::now() < deadline) {
@@ -94,12 +107,61 @@ SqliteStoreFile::SqliteStoreFile(const std::string& folder, std::chrono::millise
       throw StoreLockedError("data folder '" + folder + "' is in use by another process: its store '" + path_ +
                              "' stayed locked for " + std::to_string(openWait.count()) +
                              " ms (is another copy of the program running on it?)");
+    } catch (const StoreError& e) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      if (!OpenReadOnly(e.what())) throw;
+      return;
     } catch (...) {
       sqlite3_close(db_);
       db_ = nullptr;
       throw;
     }
   }
+}
+
+bool SqliteStoreFile::OpenReadOnly(const std::string& why) {
+  // Only a store that exists and reads well: a damaged file stays the error it is.
+  if (::access(path_.c_str(), R_OK) != 0) return false;
+  // Immutable: without a writable folder (or room on the disk) SQLite cannot make the files a
+  // shared read needs; nothing is written through this connection anyway.
+  std::string uri = "file:";
+  for (char c : path_) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += hex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  try {
+    Load();
+  } catch (const StoreError&) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
+  }
+  readOnly_ = why;
+  RememberFile();
+  return true;
+}
+
+void SqliteStoreFile::RememberFile() {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) device_ = st.st_dev, inode_ = st.st_ino;
+}
+
+bool SqliteStoreFile::StillAtPath() const {
+  struct stat st {};
+  return ::stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 void SqliteStoreFile::Prepare() {
@@ -136,6 +198,7 @@ void SqliteStoreFile::Load() {
 }
 
 void SqliteStoreFile::Write(bool clearAll, const Changes& changes, std::chrono::milliseconds wait) {
+  if (!readOnly_.empty()) throw StoreError(readOnly_);
   sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
   Exec(db_, "BEGIN IMMEDIATE", path_);
   try {

@@ -32,6 +32,10 @@ class StoreFile {
   virtual void Write(bool clearAll, const Changes& changes, std::chrono::milliseconds wait) = 0;
   // What error texts name: the file, or the browser storage.
   virtual const std::string& Path() const = 0;
+  // Whether what it writes still reaches Path(): false once the file was removed or replaced
+  // under it (its data folder deleted while the game ran), when writes would go to a file that
+  // no path leads to any more.
+  virtual bool StillAtPath() const { return true; }
 };
 
 // Opens (creating when needed) the store of the data folder `folder`; throws StoreError naming

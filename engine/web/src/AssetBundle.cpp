@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/Echo.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,8 @@ bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed,
     if (n == 0) break;
     const std::size_t got = static_cast<std::size_t>(n);
     if (out.size() + got > claimed) {
-      error = "entry " + entry + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
+      error =
+          "entry " + EchoText(entry) + " is damaged: it holds more than the " + Size(claimed) + " its header claims";
       return false;
     }
     if (out.size() + got > out.capacity())
@@ -43,9 +46,53 @@ bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed,
     out.insert(out.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(got));
   }
   if (out.size() != claimed) {
-    error = "entry " + entry + " is damaged: it holds " + Size(out.size()) + ", not the " + Size(claimed) +
+    error = "entry " + EchoText(entry) + " is damaged: it holds " + Size(out.size()) + ", not the " + Size(claimed) +
             " its header claims";
     return false;
+  }
+  return true;
+}
+
+std::uint64_t Little(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+  return v;
+}
+
+bool TooManyEntries(std::uint64_t entries, std::string& error) {
+  error = "the archive lists " + std::to_string(entries) + " entries, more than the " +
+          std::to_string(AssetBundle::kMaxEntries) + " a bundle may hold";
+  return false;
+}
+
+// The counts an archive's end records give, read before the zip library reads its list of
+// entries. Every end-record signature in the archive's tail is looked at (a comment may hold one
+// that a reader could take for the real one), and its Zip64 record when it points to one.
+bool CheckCentralDirectory(const std::vector<std::uint8_t>& zip, std::string& error) {
+  constexpr std::size_t kEndRecord = 22, kMaxComment = 0xFFFF, kZip64Locator = 20, kZip64End = 56;
+  if (zip.size() < kEndRecord) return true;  // no end record: the zip library says what is wrong
+  const std::size_t last = zip.size() - kEndRecord;
+  const std::size_t first = last > kMaxComment ? last - kMaxComment : 0;
+  for (std::size_t at = last + 1; at-- > first;) {
+    if (Little(zip, at, 4) != 0x06054b50) continue;
+    // All ones in a field means "see the Zip64 record".
+    auto unless = [](std::uint64_t v, std::uint64_t allOnes) { return v == allOnes ? 0 : v; };
+    std::uint64_t entries = std::max(unless(Little(zip, at + 8, 2), 0xFFFF), unless(Little(zip, at + 10, 2), 0xFFFF));
+    std::uint64_t bytes = unless(Little(zip, at + 12, 4), 0xFFFFFFFF);
+    if (at >= kZip64Locator && Little(zip, at - kZip64Locator, 4) == 0x07064b50) {
+      const std::uint64_t end64 = Little(zip, at - kZip64Locator + 8, 8);
+      if (end64 <= zip.size() - kZip64End && Little(zip, static_cast<std::size_t>(end64), 4) == 0x06064b50) {
+        const auto e = static_cast<std::size_t>(end64);
+        entries = std::max({entries, Little(zip, e + 24, 8), Little(zip, e + 32, 8)});
+        bytes = std::max(bytes, Little(zip, e + 40, 8));
+      }
+    }
+    if (entries > AssetBundle::kMaxEntries) return TooManyEntries(entries, error);
+    if (bytes > AssetBundle::kMaxCentralDirectoryBytes) {
+      error = "the archive's list of entries takes " + Size(bytes) + ", more than the " +
+              Size(AssetBundle::kMaxCentralDirectoryBytes) + " a bundle may have";
+      return false;
+    }
   }
   return true;
 }
@@ -63,6 +110,8 @@ bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error
     error = std::string("unreadable archive: ") + zip_strerror(archive);
     return false;
   }
+  if (static_cast<zip_uint64_t>(count) > AssetBundle::kMaxEntries)  // end records the check above did not see
+    return TooManyEntries(static_cast<std::uint64_t>(count), error);
   zip_uint64_t total = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
@@ -74,11 +123,11 @@ bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error
     std::string name = st.name;
     if (name.empty() || name.back() == '/') continue;  // folders carry no data
     if (!(st.valid & ZIP_STAT_SIZE)) {
-      error = "entry " + name + " does not say its size";
+      error = "entry " + EchoText(name) + " does not say its size";
       return false;
     }
     if (st.size > AssetBundle::kMaxEntryBytes) {
-      error = "entry " + name + " unpacks to " + Size(st.size) + ", more than the " +
+      error = "entry " + EchoText(name) + " unpacks to " + Size(st.size) + ", more than the " +
               Size(AssetBundle::kMaxEntryBytes) + " an entry may hold";
       return false;
     }
@@ -102,6 +151,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromZip(std::string name, const std::v
     error = "empty download, not a zip archive";
     return nullptr;
   }
+  if (!CheckCentralDirectory(zip, error)) return nullptr;
   zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &zerr);
   if (!source) {
     error = ZipErrorText(&zerr);
@@ -124,7 +174,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromZip(std::string name, const std::v
     const Entry& entry = entries[i];
     zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
     if (!file) {
-      error = "cannot open entry " + entry.name + ": " + zip_strerror(archive);
+      error = "cannot open entry " + EchoText(entry.name) + ": " + zip_strerror(archive);
       ok = false;
       break;
     }

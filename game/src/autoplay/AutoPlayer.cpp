@@ -65,7 +65,15 @@ void AutoPlayer::Start() {
         "autoplay: the backend keeps its own clock: plans count frames of 1/60 s and may play "
         "differently here");
   if (levels <= 0 || levels > names::kLevelCount) levels = names::kLevelCount;
-  if (mode == Mode::Replay) plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+  if (mode == Mode::Replay) {
+    // A replay without its plans has nothing to play: the run ends as one that cannot go on (2).
+    try {
+      plans_ = ReadPlans(PlansFileToRead(plansFile, e.App().streamingAssetsPath));
+    } catch (const engine::DataError& error) {
+      e.ReportError(std::string("autoplay: ") + error.what());
+      return;
+    }
+  }
   if (mode == Mode::Serial && !plansFile.empty()) {
     // Only a head start: without it the search still finds the plans, later.
     try {
@@ -374,8 +382,14 @@ void AutoPlayer::Finish(const std::string& outcome) {
 void AutoPlayer::Report() {
   int won = 0;
   for (auto& r : results_) won += r.outcome == "won";
-  engine::Log::Info("autoplay: won " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels");
-  GetEngine().Quit(won == static_cast<int>(results_.size()) && !results_.empty() ? 0 : 1);
+  // A won level that was never saved is not won for the player: the summary says so (and the
+  // run's exit code, when the store still fails at shutdown).
+  auto& e = GetEngine();
+  e.FlushStore();
+  std::string summary = "autoplay: won " + std::to_string(won) + " of " + std::to_string(results_.size()) + " levels";
+  if (!e.StoreFailure().empty()) summary += "; progress is not being saved: " + e.StoreFailure();
+  engine::Log::Info(summary);
+  e.Quit(won == static_cast<int>(results_.size()) && !results_.empty() ? 0 : 1);
 }
 
 std::vector<engine::OptionSpec> AutoplayOptions() {

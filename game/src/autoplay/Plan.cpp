@@ -82,7 +82,7 @@ Plan Plan::Without(Ability a) const {
 }
 
 std::vector<Plan> ReadPlans(const std::string& file) {
-  Json j = engine::ReadJsonFile(file);
+  Json j = engine::ReadJsonFile(file, kMaxPlansFileBytes);
   if (!j.is_object() || !j.contains("plans") || !j["plans"].is_array())
     throw engine::DataError(file + ": expected {\"plans\": [...]}");
   std::vector<Plan> plans;

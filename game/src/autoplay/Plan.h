@@ -9,6 +9,7 @@
 // does to game time. -1 means "never".
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ struct Plan {
   Plan Without(Ability a) const;
 };
 
+// What a plans file may hold: a few kilobytes per level are written.
+inline constexpr std::uint64_t kMaxPlansFileBytes = 16ull << 20;
 // Reads and writes a file of plans, one per level scene.
 std::vector<Plan> ReadPlans(const std::string& file);
 void WritePlans(const std::string& file, const std::vector<Plan>& plans);

@@ -1,5 +1,6 @@
 #include "localization/Localization.h"
 
+#include "engine/Echo.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
@@ -13,7 +14,7 @@ Table Table::Load(const std::string& file) {
   const engine::Json& langs = r.Raw("languages");
   if (!langs.is_array() || langs.empty()) r.Fail("languages", "expected a list of language names");
   for (auto& l : langs) {
-    if (!l.is_string()) r.Fail("languages", "expected texts, got " + l.dump());
+    if (!l.is_string()) r.Fail("languages", "expected texts, got " + engine::EchoJson(l));
     t.languages_.push_back(l.get<std::string>());
   }
   const engine::Json& texts = r.Raw("texts");
@@ -23,7 +24,7 @@ Table Table::Load(const std::string& file) {
       r.Fail("texts." + key, "expected " + std::to_string(t.languages_.size()) + " texts, one per language");
     std::vector<std::string> row;
     for (auto& v : values) {
-      if (!v.is_string()) r.Fail("texts." + key, "expected texts, got " + v.dump());
+      if (!v.is_string()) r.Fail("texts." + key, "expected texts, got " + engine::EchoJson(v));
       row.push_back(v.get<std::string>());
     }
     t.texts_[key] = std::move(row);

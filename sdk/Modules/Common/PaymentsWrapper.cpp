@@ -1,5 +1,6 @@
 #include "Modules/Common/PaymentsWrapper.h"
 
+#include <engine/Echo.h>
 #include <engine/Engine.h>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ std::vector<std::string> PaymentsWrapper::ReadEditorPurchases() const {
     if (entry.is_string())
       tags.push_back(entry.get<std::string>());
     else
-      LogWarning("Stored editor purchase " + entry.dump() + " is not a product tag; skipped.");
+      LogWarning("Stored editor purchase " + engine::EchoJson(entry) + " is not a product tag; skipped.");
   }
   return tags;
 }

@@ -72,7 +72,7 @@ std::shared_ptr<Localization> Localization::FromJson(const engine::Json& data, c
   if (const engine::Json* table = r.Find("Table")) {
     SettingsReader t = r.Child("Table", *table);
     if (const engine::Json* texts = t.Find("Texts")) {
-      if (!texts->is_array()) t.Fail("Texts", "expected a list of texts, got " + texts->dump());
+      if (!texts->is_array()) t.Fail("Texts", "expected a list of texts, got " + engine::EchoJson(*texts));
       for (std::size_t i = 0; i < texts->size(); ++i) {
         SettingsReader item = t.Item("Texts", i, (*texts)[i]);
         LocalizationText& text = localization->Table.Texts.emplace_back();

@@ -20,7 +20,7 @@ std::shared_ptr<RuntimeAssets> RuntimeAssets::FromJson(const engine::Json& data,
   SettingsReader r(data, file);
   std::vector<PlatformMapping> profiles;
   if (const engine::Json* list = r.Find("platformProfiles")) {
-    if (!list->is_array()) r.Fail("platformProfiles", "expected a list of mappings, got " + list->dump());
+    if (!list->is_array()) r.Fail("platformProfiles", "expected a list of mappings, got " + engine::EchoJson(*list));
     for (std::size_t i = 0; i < list->size(); ++i) {
       SettingsReader item = r.Item("platformProfiles", i, (*list)[i]);
       profiles.push_back(PlatformMapping::FromJson(item));

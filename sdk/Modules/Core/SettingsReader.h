@@ -6,6 +6,7 @@
 //   "Resources/TarsaSDK/RuntimeSettings.json: field 'WebLogoType': unknown value 'Three'"
 #pragma once
 
+#include <engine/Echo.h>
 #include <engine/Math.h>
 #include <engine/Resources.h>
 
@@ -41,7 +42,7 @@ class SettingsReader {
   void Read(std::string_view field, E& out) {
     const engine::Json* value = Find(field);
     if (!value) return;
-    if (!value->is_string()) Fail(field, "expected a value name, got " + value->dump());
+    if (!value->is_string()) Fail(field, "expected a value name, got " + engine::EchoJson(*value));
     auto parsed = TryParse<E>(value->get<std::string>());
     if (!parsed) Fail(field, "unknown value '" + value->get<std::string>() + "' (known: " + KnownNames<E>() + ")");
     out = *parsed;

@@ -8,7 +8,7 @@
 namespace engine {
 
 void HeadlessBackend::LoadScript(const std::string& file) {
-  Json script = ReadJsonFile(file);
+  Json script = ReadJsonFile(file, kMaxScriptBytes);
   if (!script.is_object() || !script.contains("events") || !script["events"].is_array())
     throw DataError(file + ": expected {\"events\": [...]}");
   const Json& events = script["events"];

@@ -88,6 +88,11 @@ class Audio {
   void SetListenerVolume(float volume) { game_.volume = volume; }
   // The game sets both at once.
   void SetGameListener(AudioListener state) { game_ = state; }
+  // What the game's listener becomes when a scene loads: audible and unpaused unless the SDK's
+  // audio module asked for another volume or pause, which outlives a level (a win's mute or a
+  // pause menu's pause belongs to its scene and does not).
+  const AudioListener& SceneStartListener() const { return sceneStart_; }
+  void SetSceneStartListener(AudioListener state) { sceneStart_ = state; }
   // The SDK's pause holds the listener at `state` until released.
   void HoldListener(AudioListener state) {
     hold_ = state;
@@ -109,6 +114,7 @@ class Audio {
 
  private:
   AudioListener game_;
+  AudioListener sceneStart_;
   AudioListener hold_;
   bool held_ = false;
   std::map<std::string, std::unique_ptr<AudioMixer>> mixers_;

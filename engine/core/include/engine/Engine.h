@@ -151,7 +151,8 @@ class Engine {
   Backend* GetBackend() const { return backend_; }
   // Runs one frame (see the order above).
   void RunFrame();
-  // Runs until the backend wants to quit; then shuts down. Returns the process exit code.
+  // Runs until the backend wants to quit; then shuts down. Returns the process exit code:
+  // the one Quit set, or kExitChangesLost when the store's last changes could not be saved.
   int Run();
   // Stops after the current frame; `exitCode` becomes Run's result.
   void Quit(int exitCode = 0);
@@ -163,6 +164,9 @@ class Engine {
   // needs that did not start): logged as one error and shown on top of the screen until the
   // player closes it; with EngineConfig::quitOnError the run then quits with exit code 2.
   void ReportError(const std::string& message);
+  // ReportError without the log line, for an error whoever found it has logged already: each
+  // message is printed once.
+  void ShowError(const std::string& message);
   // The error ReportError put on screen ("" for none).
   const std::string& ErrorOnScreen() const { return errorOnScreen_; }
   void Shutdown();  // destroys every object, flushes the store (once)
@@ -225,6 +229,15 @@ class Engine {
   // A failure is logged (once while it lasts), never thrown: the changes stay queued for the
   // next flush, so a full disk or a locked file cannot cut a game sequence short or stall a frame.
   void FlushStore();
+  // While flushes fail, the reason the last one gave ("" once a flush succeeds again). A window
+  // shows it on top of everything as StoreNotice().
+  const std::string& StoreFailure() const { return storeFailure_; }
+  // "Progress is not being saved: <reason>" while flushes fail, "" otherwise.
+  std::string StoreNotice() const;
+  // The flush at shutdown failed: the changes since the last good flush are gone. Run then
+  // returns kExitChangesLost instead of 0 or 1.
+  bool ChangesLost() const { return changesLost_; }
+  static constexpr int kExitChangesLost = 3;
   // The resource records of assets/Resources.
   engine::Resources& Resources() { return *resources_; }
   // The audio state.
@@ -319,6 +332,7 @@ class Engine {
   void ProcessDestroyQueue();
   void ApplySceneChange();
   void DrawErrorOnScreen();
+  void DrawStoreNotice();
   void RunFixedSteps(double gameDelta);
   void FlushStoreIfDue();
   bool FlushStoreWaiting(std::chrono::milliseconds wait);  // false (and reported) when it failed
@@ -359,6 +373,7 @@ class Engine {
   bool timeScaleHeld_ = false;
   std::string storeFailure_;  // the last flush failure reported, until a flush succeeds
   double storeRetryAt_ = 0;   // real time before which the periodic flush does not try again
+  bool changesLost_ = false;
 
   engine::Time time_;
   WallClock clock_;

@@ -8,6 +8,10 @@
 // Another process may hold the file's lock (a second copy of the game on the same data folder,
 // a tool reading it). Opening waits up to kOpenWait for it; a flush, which runs inside a frame,
 // waits at most kFlushWait and then throws StoreLockedError with the changes kept for later.
+//
+// The data folder may be deleted while the game runs: a flush first checks that the store's file
+// is still at its path, and when it is not, makes the folder and the file again and writes every
+// entry held in memory into it (StoreError when that cannot be done).
 #pragma once
 
 #include <chrono>
@@ -73,10 +77,17 @@ class KeyValueStore {
   // Removes every entry (on disk with the next flush).
   void DeleteAll();
 
+  // What a flush did.
+  enum class Flushed {
+    Nothing,     // no change was waiting
+    Written,     // the changes are in the file
+    FileRemade,  // the file had gone from its path: made again, with every entry
+  };
   // Writes every pending change in one transaction, waiting at most `wait` for another
-  // process's lock. Throws StoreLockedError when the lock stays, StoreError on an I/O failure;
-  // the pending changes are then kept for the next try.
-  void Flush(std::chrono::milliseconds wait = kFlushWait);
+  // process's lock. Throws StoreLockedError when the lock stays, StoreError on an I/O failure
+  // (a full disk, a read-only folder, a folder that cannot be made again); the pending changes
+  // are then kept for the next try.
+  Flushed Flush(std::chrono::milliseconds wait = kFlushWait);
   // Changes are waiting for a flush.
   bool Dirty() const { return !pending_.empty() || clearAll_; }
   // Real time of the oldest unflushed change, for the engine's 1-second rule.
@@ -92,6 +103,7 @@ class KeyValueStore {
   using Value = StoreValue;
 
   std::unique_ptr<StoreFile> file_;  // null in memory
+  std::string folder_;
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   // key -> new value, or nullopt for a deletion

@@ -44,16 +44,22 @@ struct Record {
 inline constexpr int kMaxJsonDepth = 256;
 
 // Parses `text`; `source` names it in messages (a file, "the preferences record"). Throws
-// DataError for a syntax error and a number no double holds (1e400), both with line and
-// column, the latter with its field; and for nesting deeper than kMaxJsonDepth, with the
+// DataError for a syntax error (with line and column), a number no double holds (1e400 with line,
+// column and field; 1e-400 and subnormal numbers, which a double holds only roughly, with the
+// field); and for nesting deeper than kMaxJsonDepth, with the
 // top-level field it is under. Only numbers are quoted from the text, never a string: a text
 // may hold a secret. J is Json or nlohmann::ordered_json.
 template <class J = Json>
 J ParseJson(std::string_view text, const std::string& source);
 
-// Reads a JSON file with ParseJson. Throws DataError naming the file (missing, unreadable, not
-// JSON, with line and column of a syntax error).
-Json ReadJsonFile(const std::string& file);
+// What a data file (a scene, a template, a record, a settings record) may hold: far above what
+// one holds, well below what reading and parsing it could take.
+inline constexpr std::uint64_t kMaxDataFileBytes = 128ull << 20;
+
+// Reads a JSON file of at most `maxBytes` with ParseJson. Throws DataError naming the file
+// (missing, unreadable, a folder, a device or a pipe, larger than `maxBytes`, not JSON, with line
+// and column of a syntax error).
+Json ReadJsonFile(const std::string& file, std::uint64_t maxBytes = kMaxDataFileBytes);
 
 // `v` as a T when it is a number that T holds: for an integer type a whole number in its range,
 // for a floating type one within its range (a double beyond a float's range has no float value:

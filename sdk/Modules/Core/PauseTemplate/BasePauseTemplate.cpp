@@ -2,6 +2,8 @@
 
 #include <engine/Engine.h>
 
+#include <utility>
+
 #include "CoreInterfaces/Errors.h"
 #include "CoreInterfaces/TypeName.h"
 
@@ -30,7 +32,10 @@ void BasePauseTemplate::Register(EventSource source, bool pauseValue) {
     if (!was) Pause();
   } else {
     pauseSources->erase(source);
-    if (was && pauseSources->empty()) Resume();
+    if (was && pauseSources->empty()) {
+      Resume();
+      ApplyWaitingRequests();
+    }
   }
   // Before Initialize there is no bus to tell; the request itself still counts.
   const std::shared_ptr<IEventAggregator> bus = eventAggregator.lock();
@@ -60,19 +65,36 @@ void BasePauseTemplate::OnEvent(const PaymentsMasterEvent& e) {
     Register(EventSource::ProductPurchase, false);
 }
 
-// A request through the SDK's modules is the game's own, like a direct write: it goes to the
-// game's side of the engine's state, which a pause hold covers until the resume.
+// While a pause is active a request is only buffered: whatever way the template paused (a hold,
+// or writing the time scale and listener itself), nothing reaches the engine until the resume.
 void BasePauseTemplate::OnEvent(const TimeMasterEvent& e) {
   timeScaleBuffer = e.scale;
-  engine::Engine::Current().SetTimeScale(e.scale);
+  timeRequestWaiting = IsPauseActive();
+  if (!timeRequestWaiting) ApplyTimeScale();
 }
 
 void BasePauseTemplate::OnEvent(const AudioMasterEvent& e) {
   audioPauseBuffer = e.pause;
   audioVolumeBuffer = e.volume;
+  audioRequestWaiting = IsPauseActive();
+  if (!audioRequestWaiting) ApplyAudio();
+}
+
+void BasePauseTemplate::ApplyWaitingRequests() {
+  if (std::exchange(timeRequestWaiting, false)) ApplyTimeScale();
+  if (std::exchange(audioRequestWaiting, false)) ApplyAudio();
+}
+
+// A request through the SDK's modules is the game's own, like a direct write: it goes to the
+// game's side of the engine's state.
+void BasePauseTemplate::ApplyTimeScale() const { engine::Engine::Current().SetTimeScale(timeScaleBuffer); }
+
+// The listener's state outlives the level: each new scene starts from it.
+void BasePauseTemplate::ApplyAudio() const {
   engine::Audio& audio = engine::Engine::Current().Audio();
-  audio.SetListenerPause(e.pause);
-  audio.SetListenerVolume(e.volume);
+  const engine::AudioListener asked{.pause = audioPauseBuffer, .volume = audioVolumeBuffer};
+  audio.SetGameListener(asked);
+  audio.SetSceneStartListener(asked);
 }
 
 }  // namespace tarsa

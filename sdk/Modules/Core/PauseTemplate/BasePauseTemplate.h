@@ -6,10 +6,13 @@
 // it changed anything. A source registered twice is held once.
 //
 // It also keeps the latest time scale and audio state the SDK's modules asked for
-// (TimeMasterEvent, AudioMasterEvent). Those requests, like the game's own writes, go to the
-// game's side of the engine's time scale and listener; the pause puts a hold on top of them, so
-// a resume gives back the latest of them, never a stale value: a game that froze itself behind
-// its pause menu stays frozen when an advertisement closes.
+// (TimeMasterEvent, AudioMasterEvent). With no pause active a request goes at once to the game's
+// side of the engine's time scale and listener, like the game's own writes (and the listener's
+// state becomes what every later scene starts with). While a pause is active it is only buffered,
+// and applied the same way right after Resume(): a template pauses however it likes (the default
+// one puts holds on the engine; a game's own may write the time scale or the listener itself) and
+// no SDK request undoes that pause. A game that froze itself behind its pause menu stays frozen
+// when an advertisement closes, unless an SDK request during the pause said otherwise.
 //
 // [SECTION] Events handled (subscribed by Initialize, in this order)
 //   PauseSharedEvent                 Register(source, value)
@@ -19,6 +22,9 @@
 //   AudioMasterEvent                 buffered; the game's listener (under the hold when paused)
 //
 // A game may ship its own template: derive from this class and implement Pause and Resume.
+// Pause may write the engine's time scale and listener (or hold them, as the default template
+// does); Resume undoes what Pause did, and may read the buffers. The requests buffered during the
+// pause are applied after Resume returns, so Resume need not apply them itself.
 #pragma once
 
 #include <memory>
@@ -74,9 +80,16 @@ class BasePauseTemplate : public IPauseTemplate,
   virtual void Resume() = 0;
 
  private:
+  void ApplyWaitingRequests();
+  void ApplyTimeScale() const;
+  void ApplyAudio() const;
+
   bool audioPauseBuffer = false;
   float audioVolumeBuffer = 1.0f;
   float timeScaleBuffer = 1.0f;  // not read from the engine
+  // A request came during the pause: applied after the resume.
+  bool timeRequestWaiting = false;
+  bool audioRequestWaiting = false;
   // Weak: the bus holds this template, and a strong pointer back would keep both alive forever.
   std::weak_ptr<IEventAggregator> eventAggregator;
   // Shared with every PauseMasterEvent published: receivers see the live set, not a copy.

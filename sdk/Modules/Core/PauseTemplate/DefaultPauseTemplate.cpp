@@ -24,8 +24,8 @@ void DefaultPauseTemplate::Pause() {
 
 void DefaultPauseTemplate::Resume() {
   engine::Engine& e = engine::Engine::Current();
-  // The hold comes off: what the game asked for meanwhile (or before) is in force again. The
-  // buffered SDK requests are already on the game's side of that state.
+  // The hold comes off: what the game asked for meanwhile (or before) is in force again; the
+  // SDK requests buffered during the pause follow (BasePauseTemplate).
   e.ReleaseTimeScale();
   e.Audio().ReleaseListener();
   for (engine::UiInputDispatcher* dispatcher : e.FindComponents<engine::UiInputDispatcher>(/*includeInactive=*/true))

@@ -2,8 +2,8 @@
 // and paused, and by disabling every UI input dispatcher, so the game's on-screen controls stop
 // responding. The SDK's overlay draws in its own screen layer and keeps working.
 //
-// Resume takes the holds off, which leaves the time scale and listener as the game (or the SDK's
-// time and audio modules) last asked for, and gives each dispatcher that was
+// Resume takes the holds off, which leaves the time scale and listener as the game last asked
+// for (then the SDK requests buffered during the pause apply), and gives each dispatcher that was
 // found at the pause its own enabled flag back: one the game had disabled stays disabled, one
 // created during the pause is left as it is.
 #pragma once

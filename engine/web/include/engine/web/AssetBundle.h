@@ -54,6 +54,12 @@ class AssetBundle {
   // megabytes of deflated zeros unpack to gigabytes.
   static constexpr std::uint64_t kMaxEntryBytes = 64ull << 20;    // one entry, unpacked
   static constexpr std::uint64_t kMaxBundleBytes = 256ull << 20;  // all entries together, unpacked
+  // What its list of entries may hold, checked before anything of the archive is read: reading
+  // the list costs a few hundred bytes of memory per entry, so an archive of millions of empty
+  // entries (well under the download limit) would otherwise take gigabytes before any entry is
+  // looked at.
+  static constexpr std::uint64_t kMaxEntries = 10000;
+  static constexpr std::uint64_t kMaxCentralDirectoryBytes = 4ull << 20;
 
   // Reads a zip archive held in memory. Null, with `error` set, when the bytes are not a
   // readable zip archive, an entry is damaged, or the contents pass the limits above.

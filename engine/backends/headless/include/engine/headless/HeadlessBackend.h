@@ -15,6 +15,7 @@
 // ]}
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -63,6 +64,8 @@ class HeadlessBackend : public Backend {
   void Schedule(double t, std::function<void(Input&)> apply);
   // Runs `apply` on the engine at the start of the first frame at or after `t`.
   void ScheduleOnEngine(double t, std::function<void(Engine&)> apply);
+  // What an input script (--input) may hold.
+  static constexpr std::uint64_t kMaxScriptBytes = 16ull << 20;
   void LoadScript(const std::string& file);  // throws DataError naming the file and event
 
   // [SECTION] Input from code: the engine's synthetic input (Input::Queue...), which this backend
