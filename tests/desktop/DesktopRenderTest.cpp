@@ -28,6 +28,16 @@ constexpr Vec3 kLitGround{2.0f, 0, -3.0f};
 
 bool Reddish(Color c) { return c.r > 0.4f && c.r > c.g + 0.25f && c.r > c.b + 0.25f; }
 
+// The window framebuffer's stencil bits (0: it has none).
+int WindowStencilBits() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint type = GL_NONE, bits = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+  return bits;
+}
+
 class DemoFrame : public ::testing::TestWithParam<bool> {};
 
 TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
@@ -39,6 +49,10 @@ TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
   const FrameImage& img = run.Frame();
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
+
+  // The window's framebuffer has no stencil: nothing uses one, and clearing its depth alone
+  // would cost a software rasteriser its slow path.
+  EXPECT_EQ(WindowStencilBits(), 0);
 
   Color box = At(img, run.Project({0, 0.75f, -0.75f}));
   EXPECT_TRUE(Reddish(box)) << box.r << " " << box.g << " " << box.b;

@@ -375,7 +375,9 @@ void Renderer::Draw(Engine& engine, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil too, where a driver gave one unasked: depth and stencil cleared apart take a
+  // software rasteriser's slow path, which keeps the other's bits.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0}), camForward = Rotate(eyeRot, {0, 0, 1});
   // Fog: the same start and reach for meshes and effects; an end at or before the start is none.
   bool fogOn = cam.fogEnd > 0 && cam.fogEnd > cam.fogStart;
