@@ -17,6 +17,7 @@
 #include "ImGuiGl.h"
 #include "InputMapper.h"
 #include "Renderer.h"
+#include "SceneTarget.h"
 #include "SdlAudio.h"
 #include "Textures.h"
 #include "WebCanvas.h"
@@ -69,6 +70,7 @@ struct DesktopBackend::Impl {
   ImGuiRenderer gl{};
   std::unique_ptr<Textures> textures;
   std::unique_ptr<Renderer> renderer;  // from the first Attach
+  SceneTarget sceneTarget;             // the scene at a render scale below 1
   bool regionCulling = true;           // for the renderer, also when set before it exists
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<GuiPainter> painter;
@@ -104,6 +106,7 @@ struct DesktopBackend::Impl {
 #endif
     audio.reset();
     renderer.reset();
+    sceneTarget.Release();  // its GL objects go while the context lives
     textures.reset();
     painter.reset();
     fonts.reset();
@@ -392,7 +395,13 @@ void DesktopBackend::Render(Engine& engine) {
   Impl& m = *impl_;
   if (!m.drawing) return;
   SDL_Point d = m.window->DrawableSize();
-  m.renderer->Draw(engine, d.x, d.y);
+  const SceneSize scene = ScaledSceneSize(d.x, d.y, engine.Quality().renderScale);
+  if (scene.width == d.x && scene.height == d.y) {
+    m.renderer->Draw(engine, d.x, d.y);
+    return;
+  }
+  m.renderer->Draw(engine, scene.width, scene.height, m.sceneTarget.For(scene));
+  m.sceneTarget.Present(d.x, d.y);
 }
 
 void DesktopBackend::EndFrame(Engine& engine) {

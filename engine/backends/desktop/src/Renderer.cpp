@@ -246,7 +246,7 @@ void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4&
     ++stats_.shadowCasters;
   }
   glCullFace(GL_BACK);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void Renderer::DrawEffects(const std::vector<EffectVertex>& vertices, bool additive) {
@@ -283,12 +283,15 @@ void Renderer::DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, i
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::Draw(Engine& engine, int width, int height) {
+void Renderer::Draw(Engine& engine, int width, int height, GLuint target) {
   stats_ = {};
+  stats_.width = width;
+  stats_.height = height;
+  target_ = target;
   glDepthMask(GL_TRUE);
   auto cameras = engine.FindComponents<Camera>();
   if (cameras.empty() || width <= 0 || height <= 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, std::max(width, 0), std::max(height, 0));
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -372,7 +375,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 
   // The window's frame starts only now, after the shadow pass: switching targets in the middle
   // of it would make a software renderer finish and reload the half-drawn frame.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
   // The stencil too, where a driver gave one unasked: depth and stencil cleared apart take a
