@@ -661,7 +661,10 @@ struct PhysicsWorld::Impl {
   // A plane's box (BoundedPlane) is unbounded below: the rebuild's volume heuristic overflows on it
   // (and then reads out of bounds), so those leaves sit out the rebuild and go back in after it.
   static constexpr int kBulkLeaves = 4096;
+  // The rebuild splits down to groups this small, then pairs them bottom-up; that pass is cubic
+  // in the group's size, and at Bullet's default of 128 it was most of a rebuild.
   static constexpr int kBottomUpLeaves = 4;
+  static constexpr int kReinsertFrom = 4;  // levels above the leaf
   void KeepBroadphaseShallow() {
     for (int i = 0; i < 2; ++i) {
       btDbvt& tree = broadphase.m_sets[i];
@@ -681,6 +684,10 @@ struct PhysicsWorld::Impl {
         tree.remove(leaf);
       }
       tree.optimizeTopDown(kBottomUpLeaves);
+      // A leaf that outgrows its box (every new body, at its first step) is put back from a few
+      // levels above it rather than from the root: in a tree this size the walk from the root
+      // is most of what a body's first step costs.
+      tree.m_lkhd = kReinsertFrom;
       for (auto& [proxy, volume] : out) proxy->leaf = tree.insert(volume, proxy);
       balancedLeaves[i] = tree.m_leaves;
     }
