@@ -88,6 +88,7 @@ struct DesktopBackend::Impl {
   double elapsed = 0;
   std::chrono::steady_clock::time_point frameStart;
   long frames = 0;
+  long pacedFrames = 0;
   bool closeRequested = false;
   bool captureNext = false;
   bool capturedLast = false;
@@ -257,6 +258,7 @@ struct DesktopBackend::Impl {
     auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(1.0 / target));
     std::this_thread::sleep_until(due);
+    ++pacedFrames;
   }
 };
 
@@ -426,7 +428,7 @@ void DesktopBackend::EndFrame(Engine& engine) {
   }
   m.window->Swap();
   ++m.frames;
-  m.Pace(engine);
+  if (!last) m.Pace(engine);
 }
 
 bool DesktopBackend::ShouldQuit(const Engine&) const {
@@ -487,6 +489,7 @@ const std::string& DesktopBackend::AudioDriver() const {
   return impl_->audio ? impl_->audio->Driver() : none;
 }
 long DesktopBackend::FramesPresented() const { return impl_->frames; }
+long DesktopBackend::FramesPaced() const { return impl_->pacedFrames; }
 const desktop::FrameStats& DesktopBackend::RenderStats() const {
   static const desktop::FrameStats kNothingDrawn;
   return impl_->renderer ? impl_->renderer->Stats() : kNothingDrawn;
