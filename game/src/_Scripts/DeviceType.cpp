@@ -19,9 +19,10 @@ constexpr bool kInBrowser = true;
 constexpr bool kInBrowser = false;
 #endif
 
-// Phones and the browser fill pixels slowly (a phone's GPU across a screen of three device
-// pixels per point; the browser perhaps on no GPU at all): there the scene is drawn with at most
-// a 1280 x 720 frame's pixels, and the UI over it at the screen's own.
+// A phone's GPU fills a screen of three device pixels per point slowly: there the scene is drawn
+// with at most a 1280 x 720 frame's pixels, and the UI over it at the screen's own. Not in the
+// browser: on a software WebGL (SwiftShader) stretching the scene over the canvas cost more than
+// the pixels it saved.
 constexpr double kSlowDeviceScenePixels = 1280.0 * 720.0;
 
 float SlowDeviceRenderScale(const engine::Screen& screen) {
@@ -56,7 +57,7 @@ void DeviceType::Start() {
     e.Quality().shadows = engine::ShadowQuality::All;
     if (auto* c = cursorControll_.Get()) c->HideCursor();
   }
-  e.Quality().renderScale = mobile || kInBrowser ? SlowDeviceRenderScale(e.Screen()) : 1.0f;
+  e.Quality().renderScale = mobile && !kInBrowser ? SlowDeviceRenderScale(e.Screen()) : 1.0f;
   if (auto* c = controlSetup.Get()) c->isMobile = mobile;
   if (auto* s = slowMo.Get()) s->isMobile = mobile;
   if (auto* cam = cameraController.Get()) cam->isMobile = mobile;
