@@ -1,7 +1,9 @@
 // Start-up of the real straybullet binary, from exec: to the SDK's constructor success (the line
 // it logs), to the end of a one-frame headless run, of `--help`, and of one frame in a window
 // under SDL's offscreen driver (Mesa's software GL). Most of a short run is the dynamic loader
-// and the window's first frame, which no in-process benchmark sees.
+// and the window's first frame, which no in-process benchmark sees. The headless frame and the
+// window's are measured beside their floors (bench/game/floors): a program that does nothing, and
+// one that shows one frame in an SDL window with GL.
 //
 // STRAYBULLET_STARTUP_BINARIES=name=path,name=path measures other builds of the binary beside this
 // one (e.g. base=/elsewhere/game/straybullet); run with --benchmark_repetitions=5
@@ -80,7 +82,8 @@ struct Case {
   const char* name;
   std::vector<std::string> arguments;
   std::vector<std::string> environment;
-  const char* line;  // timed to this output line; to the exit when empty
+  const char* line;   // timed to this output line; to the exit when empty
+  const char* floor;  // the program that does the least a run of this case must (none: no floor)
 };
 
 void RunCase(benchmark::State& state, const std::string& binary, const Case& c) {
@@ -98,10 +101,14 @@ void RunCase(benchmark::State& state, const std::string& binary, const Case& c) 
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
-      {"ExecToSdkSuccess", {"--headless", "--frames", "1"}, {}, kSdkStarted},
-      {"HeadlessFirstFrame", {"--headless", "--frames", "1"}, {}, ""},
-      {"Help", {"--help"}, {}, ""},
-      {"OffscreenFrames1", {"--frames", "1"}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, ""},
+      {"ExecToSdkSuccess", {"--headless", "--frames", "1"}, {}, kSdkStarted, nullptr},
+      {"HeadlessFirstFrame", {"--headless", "--frames", "1"}, {}, "", STRAYBULLET_FLOOR_EMPTY},
+      {"Help", {"--help"}, {}, "", nullptr},
+      {"OffscreenFrames1",
+       {"--frames", "1"},
+       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+       "",
+       STRAYBULLET_FLOOR_GL},
   };
   return cases;
 }
@@ -122,14 +129,19 @@ std::vector<std::pair<std::string, std::string>> Binaries() {
   return binaries;
 }
 
+// Each case for every binary, and for its floor program (named "floor"), so that the ratio of a
+// run to its floor comes from one interleaved run.
 const bool kRegistered = [] {
-  for (const Case& c : Cases())
-    for (const auto& [name, binary] : Binaries())
+  for (const Case& c : Cases()) {
+    auto binaries = Binaries();
+    if (c.floor) binaries.emplace_back("floor", c.floor);
+    for (const auto& [name, binary] : binaries)
       benchmark::RegisterBenchmark((std::string("BM_") + c.name + "/" + name).c_str(),
                                    [binary = binary, &c](benchmark::State& state) { RunCase(state, binary, c); })
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->MinTime(0.5);
+  }
   return true;
 }();
 

@@ -9,7 +9,8 @@
 // Two more scale the world up:
 //   BM_DrivenRagdolls/n  frames of n alive ragdolls standing apart (eleven limbs each, driven)
 //   BM_Teardown/n        n objects with a component, a running sequence and a body, created,
-//                        stepped once and destroyed; the time per object stays flat with n
+//                        stepped once and destroyed; the time per object at 100,000 against
+//                        that at 100 says how far from linear creating and destroying are
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,5 +131,5 @@ BENCHMARK_CAPTURE(FixedStep, Alive, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FixedStep, Dead, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrivenRagdolls)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Teardown)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teardown)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

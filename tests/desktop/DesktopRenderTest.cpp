@@ -28,6 +28,16 @@ constexpr Vec3 kLitGround{2.0f, 0, -3.0f};
 
 bool Reddish(Color c) { return c.r > 0.4f && c.r > c.g + 0.25f && c.r > c.b + 0.25f; }
 
+// The window framebuffer's stencil bits (0: it has none).
+int WindowStencilBits() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint type = GL_NONE, bits = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type == GL_NONE) return 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &bits);
+  return bits;
+}
+
 class DemoFrame : public ::testing::TestWithParam<bool> {};
 
 TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
@@ -39,6 +49,10 @@ TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
   const FrameImage& img = run.Frame();
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
+
+  // The window's framebuffer has no stencil: nothing uses one, and clearing its depth alone
+  // would cost a software rasteriser its slow path.
+  EXPECT_EQ(WindowStencilBits(), 0);
 
   Color box = At(img, run.Project({0, 0.75f, -0.75f}));
   EXPECT_TRUE(Reddish(box)) << box.r << " " << box.g << " " << box.b;
@@ -67,6 +81,54 @@ TEST_P(DemoFrame, ShowsBoxShadowSkyAndGuiWhereTheyBelong) {
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DemoFrame, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OpenGLES3" : "OpenGL33"; });
+
+// The sharpest step between neighbouring pixels along row `y`, outside the GUI's rectangle.
+float SharpestStep(const FrameImage& img, int y, const Rect& gui) {
+  float sharpest = 0;
+  for (int x = 0; x + 1 < img.width; ++x) {
+    const float fx = static_cast<float>(x);
+    if (fx + 1 >= gui.x && fx <= gui.x + gui.width) continue;
+    sharpest = std::max(sharpest, std::abs(Luma(img.Pixel(x + 1, y)) - Luma(img.Pixel(x, y))));
+  }
+  return sharpest;
+}
+
+// At half the render scale the scene is drawn at 640 x 360 and stretched over the window,
+// its edges softened; the GUI painted over it is the same pixels as at full scale.
+TEST(RenderScale, TheSceneIsDrawnSmallerAndTheGuiStaysSharp) {
+  DesktopRun run;
+  run.Frames(2);
+  const FrameImage full = run.Frame();
+  EXPECT_EQ(run.backend->RenderStats().width, 1280);
+  run.engine->Quality().renderScale = 0.5f;
+  run.Frames(2);
+  const FrameImage scaled = run.Frame();
+  ASSERT_EQ(scaled.width, 1280);
+  ASSERT_EQ(scaled.height, 720);
+  EXPECT_EQ(run.backend->RenderStats().width, 640);
+  EXPECT_EQ(run.backend->RenderStats().height, 360);
+
+  // Stretched over the whole window, not drawn into a corner of it.
+  EXPECT_TRUE(Reddish(At(scaled, run.Project({0, 0.75f, -0.75f}))));
+  EXPECT_GT(scaled.Pixel(640, 4).b, scaled.Pixel(640, 4).r + 0.2f);
+  const GuiDrawCall* button = run.engine->Gui().FindButton("Shadows: soft");
+  ASSERT_NE(button, nullptr);
+  const Vec2 from = run.ToDrawable({button->rect.x, button->rect.y});
+  const Vec2 to = run.ToDrawable({button->rect.x + button->rect.width, button->rect.y + button->rect.height});
+  const Rect gui{from.x, from.y, to.x - from.x, to.y - from.y};
+  // The box's edges, a single pixel's step at full scale, are spread over two.
+  const int row = static_cast<int>(run.Project({0, 0.75f, -0.75f}).y);
+  EXPECT_LT(SharpestStep(scaled, row, gui), 0.75f * SharpestStep(full, row, gui));
+  // The GUI button, label and all, exactly as at full scale.
+  int differing = 0;
+  for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+    for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x)
+      for (int c = 0; c < 4; ++c) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4 + c;
+        differing += full.rgba[i] != scaled.rgba[i];
+      }
+  EXPECT_EQ(differing, 0);
+}
 
 TEST(ShadowQuality, OffHardAndSoftEachDrawDifferently) {
   DesktopRun run;

@@ -144,6 +144,16 @@ TEST(Options, ParsesRunModesAndRejectsUnknownOnes) {
   const char* badValue[] = {"sb", "--seconds", "soon"};
   EXPECT_THROW(ParseOptions(3, badValue), std::invalid_argument);
   EXPECT_NE(OptionsHelp("sb", "x", {{"--autoplay", "play every level"}}).find("--autoplay"), std::string::npos);
+  // A game option declared with a value name takes the next word, or an inline value.
+  const std::vector<OptionSpec> jobs = {{"--jobs N", "trials at once"}, {"--autoplay", "play"}};
+  const char* separate[] = {"sb", "--jobs", "4", "--autoplay"};
+  o = ParseOptions(4, separate, jobs);
+  EXPECT_EQ(o.extra.at("--jobs"), "4");
+  EXPECT_EQ(o.extra.at("--autoplay"), "");
+  const char* inlined[] = {"sb", "--jobs=3"};
+  EXPECT_EQ(ParseOptions(2, inlined, jobs).extra.at("--jobs"), "3");
+  const char* missing[] = {"sb", "--jobs"};
+  EXPECT_THROW(ParseOptions(2, missing, jobs), std::invalid_argument);
 }
 
 // A bound that is no number of frames ("inf", "1e300" has no long) or an empty name is refused

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "BinaryRun.h"
 #include "GameFixture.h"
@@ -38,6 +40,11 @@ std::vector<LevelLine> LevelLines(const BinaryRun& run) {
   return out;
 }
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class AutoplayBinary : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(PlansFile()); }
@@ -48,7 +55,8 @@ class AutoplayBinary : public ::testing::Test {
 
 // One test for what rests on a search, the slow part: the plans it found are replayed.
 TEST_F(AutoplayBinary, SearchWinsEveryLevelAndItsPlansReplayTheSameGame) {
-  const BinaryRun search = RunBinary("--autoplay --plans=" + PlansFile().string());
+  // Several trials in flight (their copies finish in any order) choose what one at a time does.
+  const BinaryRun search = RunBinary("--autoplay --jobs 6 --plans=" + PlansFile().string());
   EXPECT_EQ(search.exitCode, 0) << ::testing::PrintToString(search.LinesStartingWith("autoplay: "));
   const auto searched = LevelLines(search);
   for (std::size_t i = 0; i < Levels().size(); ++i) {
@@ -61,6 +69,19 @@ TEST_F(AutoplayBinary, SearchWinsEveryLevelAndItsPlansReplayTheSameGame) {
   EXPECT_EQ(search.LinesStartingWith("autoplay: won ").back(),
             "autoplay: won " + std::to_string(Levels().size()) + " of " + std::to_string(Levels().size()) + " levels");
   ASSERT_TRUE(std::filesystem::exists(PlansFile()));
+  const std::string plans = ReadFile(PlansFile());
+  const BinaryRun oneAtATime = RunBinary("--autoplay --jobs=1 --plans=" + PlansFile().string() + ".one");
+  EXPECT_EQ(oneAtATime.exitCode, 0);
+  EXPECT_EQ(ReadFile(PlansFile().string() + ".one"), plans);
+  std::filesystem::remove(PlansFile().string() + ".one");
+  for (const auto& level : Levels()) {
+    // The same count of plans tried, the winner's place in the generator's order.
+    auto tried = [&](const BinaryRun& r) {
+      const auto lines = r.LinesStartingWith("autoplay: " + level.scene + " search: ");
+      return lines.empty() ? std::string() : lines.front().substr(0, lines.front().rfind(" in "));
+    };
+    EXPECT_EQ(tried(oneAtATime), tried(search)) << level.scene;
+  }
 
   // The same plans played again: the same outcome at the same game time, level by level.
   const BinaryRun replay = RunBinary("--autoplay=replay --plans=" + PlansFile().string());
@@ -129,7 +150,10 @@ TEST_F(AutoplayBinary, BadOptionsAreRefused) {
                {"--autoplay=replay", "--autoplay=replay needs --plans=FILE"},
                {"--autoplay=replay --plans=x.json --without=fly", "--without takes jump, dive or slowmo"},
                {"--plans=x.json", "--plans needs --autoplay"},
-               {"--autoplay --without=jump", "--without needs --autoplay=replay"}};
+               {"--autoplay --without=jump", "--without needs --autoplay=replay"},
+               {"--autoplay --jobs 0", "--jobs takes a count from 1 to 1024, got '0'"},
+               {"--autoplay=replay --plans=x.json --jobs 2", "--jobs needs --autoplay (the search)"},
+               {"--jobs 2", "--jobs needs --autoplay"}};
   for (const Case& c : cases) {
     BinaryRun r = RunBinary(c.arguments);
     EXPECT_EQ(r.exitCode, 2) << c.arguments;

@@ -1,4 +1,6 @@
 // The game's glue to the SDK: cursor and device rules, and when interstitials are requested.
+#include <cmath>
+
 #include "GameFixture.h"
 #include "_Scripts/ControlSetup.h"
 #include "_Scripts/CursorControll.h"
@@ -73,6 +75,13 @@ TEST_P(DeviceRules, ControlsShadowsAndCursorFollowTheDevice) {
 
   const bool m = c.mobileControls;
   EXPECT_EQ(engine->Quality().shadows, m ? engine::ShadowQuality::Disable : engine::ShadowQuality::All);
+  // A phone's 1080 x 1920 screen: the scene at a 1280 x 720 frame's pixels; a computer's at its own.
+  const double screenPixels = static_cast<double>(engine->Screen().width) * engine->Screen().height;
+  if (m)
+    EXPECT_NEAR(engine->Quality().renderScale, std::sqrt(1280.0 * 720.0 / screenPixels), 1e-3)
+        << engine->Screen().width << "x" << engine->Screen().height;
+  else
+    EXPECT_EQ(engine->Quality().renderScale, 1.0f);
   EXPECT_EQ(Shown(level::kMobilePanel), c.mobilePanel);
   EXPECT_EQ(Shown(level::kPcPanel), !c.mobilePanel);
   EXPECT_EQ(Object(level::kMobileButtons).ActiveSelf(), m);

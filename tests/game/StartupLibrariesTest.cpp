@@ -1,7 +1,8 @@
 // What the straybullet binary maps at start-up. A headless run must not pay for the window: SDL,
 // GL, the audio codecs, X11 and wayland live in the desktop module, loaded only when a window is
-// asked for, and libcurl (with its TLS, HTTP/2, Kerberos and LDAP stack) waits for the first web
-// request. Each of those is a hundred-odd libraries' worth of symbol lookups before main.
+// asked for, libcurl (with its TLS, HTTP/2, Kerberos and LDAP stack) waits for the first web
+// request and libzip (with its compression and encryption libraries) for the first asset bundle.
+// Each of those is a hundred-odd libraries' worth of symbol lookups before main.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +56,7 @@ std::string Listed(const std::set<std::string>& objects) {
   return list;
 }
 
-TEST(StartupLibraries, AHeadlessRunMapsNoWindowAudioGlOrTransferLibrary) {
+TEST(StartupLibraries, AHeadlessRunMapsNoWindowAudioGlTransferOrArchiveLibrary) {
   const ProgramRun run = RunBinary(STRAYBULLET_BINARY, "LD_DEBUG=files", "--headless --frames 1");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::set<std::string> objects = LoadedObjects(run.output);
@@ -65,7 +66,8 @@ TEST(StartupLibraries, AHeadlessRunMapsNoWindowAudioGlOrTransferLibrary) {
   // What a window, its sound or a download would bring in.
   const char* const windowOrTransfer[] = {"engine-desktop", "libSDL2",    "libepoxy",   "libGL",     "libEGL",
                                           "libX11",         "libxcb",     "libwayland", "libasound", "libpulse",
-                                          "libcurl",        "libnghttp2", "libssl",     "libgnutls"};
+                                          "libcurl",        "libnghttp2", "libssl",     "libgnutls", "libzip",
+                                          "libcrypto",      "libbz2"};
   for (const char* prefix : windowOrTransfer)
     for (const std::string& o : objects) EXPECT_NE(o.rfind(prefix, 0), 0u) << o << " in a headless run";
 }

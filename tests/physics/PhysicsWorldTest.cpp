@@ -400,6 +400,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaneCase{"LargeBall", {0, 0, 0}, {}, 4.0f, {0, -9.81f, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Thousands of bodies arriving in one step (past the point where the broadphase is rebuilt in
+// bulk, more than once): every one is still found by a ray and by what falls on it, and the
+// ground plane, which sits out each rebuild, is still there.
+TEST_F(PhysicsFixture, ThousandsOfBodiesArrivingAtOnceAreAllFoundAndTheGroundStays) {
+  auto* ground = Ground();
+  Steps(1);
+  constexpr int kBoxes = 9000;
+  std::vector<engine::GameObject*> boxes;
+  for (int i = 0; i < kBoxes; ++i)
+    boxes.push_back(StaticBox("Box" + std::to_string(i),
+                              {static_cast<float>(i % 100) * 3, 0.5f, static_cast<float>(i / 100) * 3}, {1, 1, 1}));
+  auto* onABox = Ball("OnABox", {150, 2, 150}, 0.25f);   // over box 5050
+  auto* onTheGround = Ball("OnTheGround", {151.5f, 2, 151.5f}, 0.25f);  // between boxes
+  Steps(90);
+  for (int i = 0; i < kBoxes; i += 7) {
+    const Vec3 top = boxes[static_cast<std::size_t>(i)]->GetTransform().Position() + Vec3{0, 3, 0};
+    auto hit = World().Raycast(top, top - Vec3{0, 5, 0});
+    ASSERT_TRUE(hit) << i;
+    EXPECT_EQ(hit->object, boxes[static_cast<std::size_t>(i)]) << i;
+  }
+  EXPECT_TRUE(World().Touching(*onABox, *boxes[5050]));
+  EXPECT_NEAR(onABox->GetTransform().Position().y, 1.25f, 0.05f);
+  EXPECT_TRUE(World().Touching(*onTheGround, *ground));
+  EXPECT_NEAR(onTheGround->GetTransform().Position().y, 0.25f, 0.05f);
+}
+
 // Double pendulums far apart are islands of their own, handed to the solver in batches; each
 // keeps both its joints. Joints are added in the reverse order of their bodies, so the solver's
 // sorting of joints by island matters.

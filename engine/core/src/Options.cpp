@@ -85,8 +85,10 @@ Options ParseOptions(int argc, const char* const* argv, const std::vector<Option
     } else {
       bool known = false;
       for (auto& spec : gameOptions)
-        if (spec.name.substr(0, spec.name.find('[')) == name) {  // "--autoplay[=idle]" is named "--autoplay"
-          o.extra[name] = hasInline ? inlineValue : "";
+        // "--autoplay[=idle]" is named "--autoplay"; "--jobs N" takes its value as --frames does.
+        if (spec.name.substr(0, spec.name.find_first_of("[ ")) == name) {
+          const bool separateValue = spec.name.find(' ') != std::string::npos;
+          o.extra[name] = separateValue ? value() : hasInline ? inlineValue : "";
           known = true;
         }
       if (!known) throw std::invalid_argument("unknown option '" + arg + "' (see --help)");

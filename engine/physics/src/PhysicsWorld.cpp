@@ -470,6 +470,8 @@ struct PhysicsWorld::Impl {
   World world{&dispatcher, &broadphase, &solver, &config};
   GroupFilter filter;
   btSphereShape placeholder{0.05f};  // the shape of a rigid body without colliders
+  // Leaves of each of the broadphase's two trees at its last rebuild (KeepBroadphaseShallow).
+  int balancedLeaves[2] = {0, 0};
   // The largest contact breaking threshold of the moving bodies so far: how far above a plane's
   // surface its broadphase box reaches (BoundedPlane). It only grows.
   btScalar planeReach = 0;
@@ -643,9 +645,51 @@ struct PhysicsWorld::Impl {
     }
     ApplyContinuous(*r);
     world.addRigidBody(body);
+    KeepBroadphaseShallow();
     if (rb) {
       rb->body_ = body;
       rb->ApplySettings();
+    }
+  }
+
+  // Bullet's tree takes its leaves one at a time and rebalances only a few nodes a step, so bodies
+  // arriving by the thousand in one step (a scene's pieces) make it deep, and every insert walks
+  // that depth: 100,000 bodies cost eight times per body what 100 do. Rebuilding a tree top-down
+  // whenever its leaves have doubled since its last rebuild keeps each insert logarithmic, for an
+  // amortised O(n log n). Below the threshold (every level) the trees are left as Bullet builds
+  // them, and so is the order their pairs are found in.
+  // A plane's box (BoundedPlane) is unbounded below: the rebuild's volume heuristic overflows on it
+  // (and then reads out of bounds), so those leaves sit out the rebuild and go back in after it.
+  static constexpr int kBulkLeaves = 4096;
+  // The rebuild splits down to groups this small, then pairs them bottom-up; that pass is cubic
+  // in the group's size, and at Bullet's default of 128 it was most of a rebuild.
+  static constexpr int kBottomUpLeaves = 4;
+  static constexpr int kReinsertFrom = 4;  // levels above the leaf
+  void KeepBroadphaseShallow() {
+    for (int i = 0; i < 2; ++i) {
+      btDbvt& tree = broadphase.m_sets[i];
+      if (tree.m_leaves < kBulkLeaves || tree.m_leaves < 2 * balancedLeaves[i]) continue;
+      struct Unbounded : btDbvt::ICollide {
+        std::vector<btDbvtNode*> leaves;
+        void Process(const btDbvtNode* n) override {
+          const btVector3 extent = n->volume.Extents();
+          if (extent.x() > 1e12f || extent.y() > 1e12f || extent.z() > 1e12f)
+            leaves.push_back(const_cast<btDbvtNode*>(n));
+        }
+      } unbounded;
+      btDbvt::enumLeaves(tree.m_root, unbounded);
+      std::vector<std::pair<btDbvtProxy*, btDbvtVolume>> out;
+      for (btDbvtNode* leaf : unbounded.leaves) {
+        out.emplace_back(static_cast<btDbvtProxy*>(leaf->data), leaf->volume);
+        tree.remove(leaf);
+      }
+      tree.optimizeTopDown(kBottomUpLeaves);
+      // A leaf that outgrows its box (every new body, at its first step) is put back from a few
+      // levels above it rather than from the root: in a tree this size the walk from the root
+      // is most of what a body's first step costs.
+      tree.m_lkhd = kReinsertFrom;
+      for (auto& [proxy, volume] : out) proxy->leaf = tree.insert(volume, proxy);
+      balancedLeaves[i] = tree.m_leaves;
     }
   }
 

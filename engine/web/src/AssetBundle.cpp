@@ -1,6 +1,6 @@
 #include "engine/web/AssetBundle.h"
 
-#include <zip.h>
+#include "ZipLibrary.h"
 
 #include <algorithm>
 
@@ -9,12 +9,14 @@
 namespace engine {
 namespace {
 
+using detail::ZipLibrary;
+
 // Entries are read this much at a time, whatever size their headers claim.
 constexpr std::size_t kReadChunk = 64u << 10;
 
-std::string ZipErrorText(zip_error_t* error) {
-  std::string text = zip_error_strerror(error);
-  zip_error_fini(error);
+std::string ZipErrorText(const ZipLibrary& z, zip_error_t* error) {
+  std::string text = z.errorStrerror(error);
+  z.errorFini(error);
   return text;
 }
 
@@ -25,12 +27,12 @@ std::string Size(zip_uint64_t bytes) {
 // Reads one entry whose header claims `claimed` bytes (already checked against the limits).
 // The buffer grows with the bytes that really arrive, never past the claim, so an honest entry
 // ends in a buffer of its own size and a lying one costs no more than what it holds.
-bool ReadEntry(zip_file_t* file, const std::string& entry, zip_uint64_t claimed, std::vector<std::uint8_t>& scratch,
+bool ReadEntry(const ZipLibrary& z, zip_file_t* file, const std::string& entry, zip_uint64_t claimed, std::vector<std::uint8_t>& scratch,
                std::vector<std::uint8_t>& out, std::string& error) {
   for (;;) {
-    zip_int64_t n = zip_fread(file, scratch.data(), scratch.size());
+    zip_int64_t n = z.fread(file, scratch.data(), scratch.size());
     if (n < 0) {
-      error = "cannot read entry " + entry + ": " + zip_file_strerror(file);
+      error = "cannot read entry " + entry + ": " + z.fileStrerror(file);
       return false;
     }
     if (n == 0) break;
@@ -104,10 +106,10 @@ struct Entry {
 };
 
 // The file entries and what they claim, refused at once when the claims pass the limits.
-bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error) {
-  zip_int64_t count = zip_get_num_entries(archive, 0);
+bool ListEntries(const ZipLibrary& z, zip_t* archive, std::vector<Entry>& entries, std::string& error) {
+  zip_int64_t count = z.getNumEntries(archive, 0);
   if (count < 0) {
-    error = std::string("unreadable archive: ") + zip_strerror(archive);
+    error = std::string("unreadable archive: ") + z.strerror(archive);
     return false;
   }
   if (static_cast<zip_uint64_t>(count) > AssetBundle::kMaxEntries)  // end records the check above did not see
@@ -115,9 +117,9 @@ bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error
   zip_uint64_t total = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
-      error = std::string("unreadable entry: ") + zip_strerror(archive);
+    z.statInit(&st);
+    if (z.statIndex(archive, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+      error = std::string("unreadable entry: ") + z.strerror(archive);
       return false;
     }
     std::string name = st.name;
@@ -145,47 +147,50 @@ bool ListEntries(zip_t* archive, std::vector<Entry>& entries, std::string& error
 
 std::shared_ptr<AssetBundle> AssetBundle::FromZip(std::string name, const std::vector<std::uint8_t>& zip,
                                                   std::string& error) {
+  const ZipLibrary* library = detail::LoadZipLibrary(error);
+  if (!library) return nullptr;
+  const ZipLibrary& z = *library;
   zip_error_t zerr;
-  zip_error_init(&zerr);
+  z.errorInit(&zerr);
   if (zip.empty()) {
     error = "empty download, not a zip archive";
     return nullptr;
   }
   if (!CheckCentralDirectory(zip, error)) return nullptr;
-  zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &zerr);
+  zip_source_t* source = z.sourceBufferCreate(zip.data(), zip.size(), 0, &zerr);
   if (!source) {
-    error = ZipErrorText(&zerr);
+    error = ZipErrorText(z, &zerr);
     return nullptr;
   }
-  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+  zip_t* archive = z.openFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
   if (!archive) {
-    zip_source_free(source);
-    error = "not a zip archive: " + ZipErrorText(&zerr);
+    z.sourceFree(source);
+    error = "not a zip archive: " + ZipErrorText(z, &zerr);
     return nullptr;
   }
-  zip_error_fini(&zerr);
+  z.errorFini(&zerr);
 
   auto bundle = std::make_shared<AssetBundle>();
   bundle->name_ = std::move(name);
   std::vector<Entry> entries;
-  bool ok = ListEntries(archive, entries, error);
+  bool ok = ListEntries(z, archive, entries, error);
   std::vector<std::uint8_t> scratch(ok && !entries.empty() ? kReadChunk : 0);
   for (std::size_t i = 0; ok && i < entries.size(); ++i) {
     const Entry& entry = entries[i];
-    zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
+    zip_file_t* file = z.fopenIndex(archive, entry.index, 0);
     if (!file) {
-      error = "cannot open entry " + EchoText(entry.name) + ": " + zip_strerror(archive);
+      error = "cannot open entry " + EchoText(entry.name) + ": " + z.strerror(archive);
       ok = false;
       break;
     }
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    ok = ReadEntry(file, entry.name, entry.claimed, scratch, *bytes, error);
-    zip_fclose(file);
+    ok = ReadEntry(z, file, entry.name, entry.claimed, scratch, *bytes, error);
+    z.fclose(file);
     if (!ok) break;
     if (!bundle->entries_.count(entry.name)) bundle->order_.push_back(entry.name);
     bundle->entries_[entry.name] = std::move(bytes);
   }
-  zip_discard(archive);  // also frees the source; the buffer stays the caller's
+  z.discard(archive);  // also frees the source; the buffer stays the caller's
   if (!ok) return nullptr;
   return bundle;
 }

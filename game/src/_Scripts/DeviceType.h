@@ -1,5 +1,6 @@
-// The desktop/mobile switch of a level: on phones the on-screen controls, no real-time shadows
-// and a free cursor; on computers mouse and keyboard, shadows on and the cursor locked.
+// The desktop/mobile switch of a level: on phones the on-screen controls, no real-time shadows,
+// the scene drawn at a lower resolution than the UI (natively) and a free cursor; on
+// computers mouse and keyboard, shadows on and the cursor locked.
 #pragma once
 
 #include "engine/Engine.h"

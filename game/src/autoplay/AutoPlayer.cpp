@@ -2,13 +2,15 @@
 
 // A browser has no fork(): there the search plays its candidates one after another (Serial).
 #ifndef __EMSCRIPTEN__
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "autoplay/ForkedTrials.h"
 #endif
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "_Scripts/CollisionHit.h"
@@ -299,54 +301,52 @@ std::optional<Plan> AutoPlayer::ChoosePlan() {
 }
 
 #ifndef __EMSCRIPTEN__
+// Several candidates are tried at once, each in its own copy, and yet the plan chosen is the one a
+// search of one trial at a time chooses: the first winner in the generator's order. A win settles
+// the search only once every candidate before it has lost; the copies of candidates after it are
+// ended, and no later candidate is started.
 std::optional<Plan> AutoPlayer::Search(const LevelFacts& facts) {
   const auto began = std::chrono::steady_clock::now();
+  const int inFlight = jobs > 0 ? jobs : ForkedTrials::DefaultJobs();
   PlanSearch search(facts);
-  std::optional<Plan> found;
-  int tried = 0;
-  while (tried < searchBudget && !found) {
-    Plan candidate = search.Next(tried++);
-    std::optional<Trial> trial = TryInCopy(candidate);
-    if (trialPipe_ >= 0) return candidate;  // the copy: play the candidate
-    if (trial && trial->won) found = candidate;
+  ForkedTrials trials;
+  std::vector<Plan> candidates;  // by index, in the generator's order
+  std::optional<int> winner;     // the first winner known so far
+  int started = 0;
+  for (;;) {
+    while (!winner && started < searchBudget && trials.Running() < inFlight) {
+      candidates.push_back(search.Next(started));
+      int copyPipe = -1;
+      const ForkedTrials::Started how = trials.Start(started, copyPipe);
+      if (how == ForkedTrials::Started::InCopy) {
+        BecomeTrial(copyPipe, candidates.back());
+        return candidates.back();  // the copy: play the candidate
+      }
+      ++started;  // a candidate that could not be tried counts as lost, as a copy that dies does
+    }
+    if (trials.Running() == 0) break;
+    for (const ForkedTrials::Ended& ended : trials.Wait())
+      if (ended.trial && ended.trial->won && (!winner || ended.index < *winner)) winner = ended.index;
+    if (winner) trials.CancelAfter(*winner);
   }
+  const int tried = winner ? *winner + 1 : started;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   char line[200];
   std::snprintf(line, sizeof line, "autoplay: %s search: %s after %d plans in %.2f s", facts.scene.c_str(),
-                found ? "a winning plan" : "no winning plan", tried, seconds);
+                winner ? "a winning plan" : "no winning plan", tried, seconds);
   engine::Log::Info(line);
-  return found;
+  if (!winner) return std::nullopt;
+  return candidates[static_cast<std::size_t>(*winner)];
 }
 
-std::optional<Trial> AutoPlayer::TryInCopy(const Plan& plan) {
-  int fds[2];
-  if (::pipe(fds) != 0) return std::nullopt;
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return std::nullopt;
-  }
-  if (pid == 0) {
-    // The copy: it must not touch the real store or print, and it never outlives its trial.
-    ::close(fds[0]);
-    trialPipe_ = fds[1];
-    trialFrameLimit_ = kTrialFrames;
-    GetEngine().PrepareForkedCopy();
-    new engine::LogCapture(false);  // kept for the copy's short life: its lines go nowhere
-    ::alarm(static_cast<unsigned>(kTrialSeconds * 2));
-    runner_.emplace(plan);
-    return std::nullopt;
-  }
-  ::close(fds[1]);
-  Trial trial;
-  const bool answered = ::read(fds[0], &trial, sizeof trial) == static_cast<ssize_t>(sizeof trial);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!answered) return std::nullopt;
-  return trial;
+void AutoPlayer::BecomeTrial(int pipe, const Plan& plan) {
+  // The copy: it must not touch the real store or print, and it never outlives its trial.
+  trialPipe_ = pipe;
+  trialFrameLimit_ = kTrialFrames;
+  GetEngine().PrepareForkedCopy();
+  new engine::LogCapture(false);  // kept for the copy's short life: its lines go nowhere
+  ::alarm(static_cast<unsigned>(kTrialSeconds * 2));
+  runner_.emplace(plan);
 }
 
 void AutoPlayer::TrialStep() {
@@ -362,7 +362,7 @@ void AutoPlayer::TrialStep() {
 }
 #else
 std::optional<Plan> AutoPlayer::Search(const LevelFacts&) { return std::nullopt; }  // Serial() takes over
-std::optional<Trial> AutoPlayer::TryInCopy(const Plan&) { return std::nullopt; }
+void AutoPlayer::BecomeTrial(int, const Plan&) {}
 void AutoPlayer::TrialStep() {}
 #endif
 
@@ -402,7 +402,10 @@ std::vector<engine::OptionSpec> AutoplayOptions() {
           {"--plans[=FILE]",
            "with --autoplay: write the plans found to FILE; with --autoplay=replay or serial: read them (a "
            "relative FILE not found from here is looked for in the assets' StreamingAssets folder)"},
-          {"--without[=ABILITY]", "with --autoplay=replay: leave out every jump, dive or slowmo input"}};
+          {"--without[=ABILITY]", "with --autoplay=replay: leave out every jump, dive or slowmo input"},
+          {"--jobs N",
+           "with --autoplay: candidates tried at once, each in its own copy of the game (default: one per "
+           "core); the plans found are the same for any N"}};
 }
 
 std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, std::string>& extra) {
@@ -413,9 +416,11 @@ std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, st
   const std::string* autoplay = value("--autoplay");
   const std::string* plans = value("--plans");
   const std::string* without = value("--without");
+  const std::string* jobs = value("--jobs");
   if (!autoplay) {
-    if (plans || without)
-      throw std::invalid_argument(std::string(plans ? "--plans" : "--without") + " needs --autoplay");
+    if (plans || without || jobs)
+      throw std::invalid_argument(std::string(plans ? "--plans" : without ? "--without" : "--jobs") +
+                                  " needs --autoplay");
     return std::nullopt;
   }
   AutoplaySetup setup;
@@ -443,6 +448,14 @@ std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, st
     setup.without = AbilityFromName(*without);
     if (!setup.without) throw std::invalid_argument("--without takes jump, dive or slowmo, got '" + *without + "'");
   }
+  if (jobs) {
+    if (setup.mode != AutoPlayer::Mode::Search) throw std::invalid_argument("--jobs needs --autoplay (the search)");
+    char* end = nullptr;
+    const long n = std::strtol(jobs->c_str(), &end, 10);
+    if (jobs->empty() || *end || n < 1 || n > 1024)
+      throw std::invalid_argument("--jobs takes a count from 1 to 1024, got '" + *jobs + "'");
+    setup.jobs = static_cast<int>(n);
+  }
   return setup;
 }
 
@@ -453,6 +466,7 @@ void AddAutoPlayer(engine::Engine& e, const AutoplaySetup& setup) {
   player.mode = setup.mode;
   player.plansFile = setup.plansFile;
   player.without = setup.without;
+  player.jobs = setup.jobs;
 }
 
 void RegisterAutoPlayer(engine::ComponentRegistry& r) {
@@ -460,7 +474,8 @@ void RegisterAutoPlayer(engine::ComponentRegistry& r) {
       .Field("levels", &AutoPlayer::levels)
       .Field("levelTimeout", &AutoPlayer::levelTimeout)
       .Field("sceneTimeout", &AutoPlayer::sceneTimeout)
-      .Field("searchBudget", &AutoPlayer::searchBudget);
+      .Field("searchBudget", &AutoPlayer::searchBudget)
+      .Field("jobs", &AutoPlayer::jobs);
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 //
 // Modes:
 //   Search    at each level's start it searches for a winning input plan (PlanSearch: every
-//             candidate is tried on a forked copy of the game) and then plays it; a line per
-//             level says how many plans it tried and how long that took. Without fork (the
-//             browser) it searches as Serial does, without a seed.
+//             candidate is tried on a forked copy of the game, several copies at once) and then
+//             plays it; a line per level says how many plans it tried and how long that took.
+//             Without fork (the browser) it searches as Serial does, without a seed.
 //   Serial    the same search without copies: it plays the candidates in the game itself, one
 //             after another, restarting the level after each loss; the level's plan in the plans
 //             file (when given) goes first. The same line per level.
@@ -43,6 +43,7 @@ class AutoPlayer : public engine::Component {
   // as stuck, with exit code 2: nothing there would ever count a level.
   double sceneTimeout = 60;
   int searchBudget = 1500;  // candidate plans per level before the search gives up
+  int jobs = 0;             // Search: trials in flight at once; 0: one per core
   // Search: where the found plans are written; Replay, Serial: read from (PlansFileToRead).
   std::string plansFile;
   std::optional<Ability> without;  // Replay: that ability's input is left out of every plan
@@ -67,9 +68,9 @@ class AutoPlayer : public engine::Component {
   // At the level's start: the plan the mode plays (none: idle, or no plan was found).
   std::optional<Plan> ChoosePlan();
   std::optional<Plan> Search(const LevelFacts& facts);
-  // Tries `plan` in a forked copy of the game. In the copy it returns nothing and the copy goes
-  // on as a trial (TrialStep); in this process it returns the outcome.
-  std::optional<Trial> TryInCopy(const Plan& plan);
+  // In a forked copy: from here on the game plays `plan` as a trial (TrialStep), its outcome to
+  // `pipe`.
+  void BecomeTrial(int pipe, const Plan& plan);
   void TrialStep();
   // Candidates played in this game, one after another: whether it does so, the next one for this
   // visit of the level, how the visit's candidate fares, and the level's line once it is decided.
@@ -109,7 +110,8 @@ class AutoPlayer : public engine::Component {
 
 void RegisterAutoPlayer(engine::ComponentRegistry& r);
 
-// [SECTION] Command line: --autoplay[=serial|straight|idle|replay], --plans=FILE, --without=ABILITY
+// [SECTION] Command line: --autoplay[=serial|straight|idle|replay], --plans=FILE, --without=ABILITY,
+// --jobs N
 std::vector<engine::OptionSpec> AutoplayOptions();
 // The player `options` ask for (none without --autoplay). Throws std::invalid_argument naming the
 // option when a value is wrong or an option comes without --autoplay.
@@ -117,6 +119,7 @@ struct AutoplaySetup {
   AutoPlayer::Mode mode = AutoPlayer::Mode::Search;
   std::string plansFile;
   std::optional<Ability> without;
+  int jobs = 0;  // 0: one per core
 };
 std::optional<AutoplaySetup> ParseAutoplayOptions(const std::map<std::string, std::string>& extra);
 // A player that survives scene changes, set up as asked.

@@ -17,6 +17,7 @@
 #include "ImGuiGl.h"
 #include "InputMapper.h"
 #include "Renderer.h"
+#include "SceneTarget.h"
 #include "SdlAudio.h"
 #include "Textures.h"
 #include "WebCanvas.h"
@@ -70,6 +71,7 @@ struct DesktopBackend::Impl {
   ImGuiRenderer gl{};
   std::unique_ptr<Textures> textures;
   std::unique_ptr<Renderer> renderer;  // from the first Attach
+  SceneTarget sceneTarget;             // the scene at a render scale below 1
   bool regionCulling = true;           // for the renderer, also when set before it exists
   std::unique_ptr<FontLibrary> fonts;
   std::unique_ptr<GuiPainter> painter;
@@ -87,6 +89,7 @@ struct DesktopBackend::Impl {
   double elapsed = 0;
   std::chrono::steady_clock::time_point frameStart;
   long frames = 0;
+  long pacedFrames = 0;
   bool closeRequested = false;
   bool captureNext = false;
   bool capturedLast = false;
@@ -108,6 +111,7 @@ struct DesktopBackend::Impl {
 #endif
     audio.reset();
     renderer.reset();
+    sceneTarget.Release();  // its GL objects go while the context lives
     textures.reset();
     painter.reset();
     fonts.reset();
@@ -277,6 +281,7 @@ struct DesktopBackend::Impl {
     auto due = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                 std::chrono::duration<double>(1.0 / target));
     std::this_thread::sleep_until(due);
+    ++pacedFrames;
   }
 };
 
@@ -429,7 +434,13 @@ void DesktopBackend::Render(Engine& engine) {
   Impl& m = *impl_;
   if (!m.drawing) return;
   SDL_Point d = m.window->DrawableSize();
-  m.renderer->Draw(engine, d.x, d.y);
+  const SceneSize scene = ScaledSceneSize(d.x, d.y, engine.Quality().renderScale);
+  if (scene.width == d.x && scene.height == d.y) {
+    m.renderer->Draw(engine, d.x, d.y);
+    return;
+  }
+  m.renderer->Draw(engine, scene.width, scene.height, m.sceneTarget.For(scene));
+  m.sceneTarget.Present(d.x, d.y);
 }
 
 void DesktopBackend::EndFrame(Engine& engine) {
@@ -454,7 +465,7 @@ void DesktopBackend::EndFrame(Engine& engine) {
   }
   m.window->Swap();
   ++m.frames;
-  m.Pace(engine);
+  if (!last) m.Pace(engine);
 }
 
 bool DesktopBackend::ShouldQuit(const Engine&) const {
@@ -515,6 +526,7 @@ const std::string& DesktopBackend::AudioDriver() const {
   return impl_->audio ? impl_->audio->Driver() : none;
 }
 long DesktopBackend::FramesPresented() const { return impl_->frames; }
+long DesktopBackend::FramesPaced() const { return impl_->pacedFrames; }
 const desktop::FrameStats& DesktopBackend::RenderStats() const {
   static const desktop::FrameStats kNothingDrawn;
   return impl_->renderer ? impl_->renderer->Stats() : kNothingDrawn;

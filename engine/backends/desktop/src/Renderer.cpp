@@ -246,7 +246,7 @@ void Renderer::DrawShadowMap(ShadowMap& map, const ShadowView& view, const Mat4&
     ++stats_.shadowCasters;
   }
   glCullFace(GL_BACK);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
 void Renderer::DrawEffects(const std::vector<EffectVertex>& vertices, bool additive) {
@@ -283,12 +283,15 @@ void Renderer::DrawSlowMotionCue(Engine& engine, const Camera& cam, int width, i
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::Draw(Engine& engine, int width, int height) {
+void Renderer::Draw(Engine& engine, int width, int height, GLuint target) {
   stats_ = {};
+  stats_.width = width;
+  stats_.height = height;
+  target_ = target;
   glDepthMask(GL_TRUE);
   auto cameras = engine.FindComponents<Camera>();
   if (cameras.empty() || width <= 0 || height <= 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, std::max(width, 0), std::max(height, 0));
     glClearColor(0.1f, 0.1f, 0.12f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -372,10 +375,12 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 
   // The window's frame starts only now, after the shadow pass: switching targets in the middle
   // of it would make a software renderer finish and reload the half-drawn frame.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width, height);
   glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil too, where a driver gave one unasked: depth and stencil cleared apart take a
+  // software rasteriser's slow path, which keeps the other's bits.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   Vec3 camRight = Rotate(eyeRot, {1, 0, 0}), camUp = Rotate(eyeRot, {0, 1, 0}), camForward = Rotate(eyeRot, {0, 0, 1});
   // Fog: the same start and reach for meshes and effects; an end at or before the start is none.
   bool fogOn = cam.fogEnd > 0 && cam.fogEnd > cam.fogStart;

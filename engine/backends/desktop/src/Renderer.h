@@ -48,6 +48,7 @@ struct FrameStats {
   // Where the ground took its shadow taps, when it took them only in part of the screen.
   int shadowTapRects = 0;
   long long shadowTapPixels = 0;
+  int width = 0, height = 0;  // the scene's pixels (less than the window's at a render scale)
 };
 
 class Renderer {
@@ -59,7 +60,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  void Draw(Engine& engine, int width, int height);
+  // Into `target` (0: the window's framebuffer), a frame of `width` x `height` pixels.
+  void Draw(Engine& engine, int width, int height, GLuint target = 0);
   const FrameStats& Stats() const { return stats_; }
   // Whether the sky and the ground's shadow taps are left out where the frame's geometry shows
   // they cannot change a pixel (ScreenRegions.h). On unless a test compares frames without it.
@@ -134,6 +136,7 @@ class Renderer {
   GLuint dynamicVao_ = 0, dynamicVbo_ = 0;
   ShadowQuality filter_ = ShadowQuality::Disable;
   FrameStats stats_;
+  GLuint target_ = 0;  // the framebuffer this frame draws into
   EffectBatches effects_;
   float cueStrength_ = 0;
   // A map is kept while nothing in it moved by more than this many of its texels: the filter

@@ -104,6 +104,9 @@ struct Screen {
 struct QualitySettings {
   // Which shadows the renderer draws.
   ShadowQuality shadows = ShadowQuality::All;
+  // The 3D scene's resolution as a share of the screen's along each side (0.25 to 1); the GUI
+  // and UI are drawn at full resolution over it. Below 1 for devices that cannot fill every pixel.
+  float renderScale = 1;
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ struct Options {
 
 // An option a game declares for itself.
 struct OptionSpec {
-  std::string name;  // "--autoplay"
+  // "--autoplay", "--autoplay[=idle]" (a value only inline), "--jobs N" (a value, as --frames takes)
+  std::string name;
   std::string help;  // one line for --help
 };
 

@@ -137,6 +137,9 @@ class DesktopBackend : public Backend {
   const std::string& AudioDriver() const;  // "" when audio is off
   // Frames shown so far.
   long FramesPresented() const;
+  // Of them, those followed by a wait for the target frame rate (never the run's last frame:
+  // nothing comes after it to wait for).
+  long FramesPaced() const;
   // What the renderer drew in the last frame (desktop/src/Renderer.h; tests and benchmarks).
   const desktop::FrameStats& RenderStats() const;
   // Off, the renderer draws the sky and the ground's shadow taps over the whole screen instead
