@@ -231,11 +231,13 @@ void Engine::LoadSceneNow(const std::string& name) {
   ProcessDestroyQueue();
   CompactLists();
   activeScene_ = name;
+  ++scenesLoaded_;
   time_.sceneLoadTime = time_.time;
   // A scene starts audible whatever the last one left behind (a win mutes, a pause menu pauses);
   // an SDK hold still in force stays on top of it.
   audio_.SetGameListener({});
   loader_->Commit(std::move(staged));
+  if (backend_) backend_->SceneLoaded(*this);
 }
 
 void Engine::ApplySceneChange() {
