@@ -129,16 +129,7 @@ TEST_P(Framing, TheFourAreInTheClearPartOfTheViewFromStartToTheShot) {
   }
 }
 
-// Levels 3, 6 and 7 are not framed yet: their walls hold the camera near the player, where the
-// shooter falls behind it. They join the table once the camera finds a way over them.
-std::vector<std::string> FramedLevels() {
-  std::vector<std::string> out;
-  for (const std::string& scene : LevelScenes())
-    if (scene != "Level3" && scene != "Level6" && scene != "Level7") out.push_back(scene);
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, Framing, ::testing::ValuesIn(FramedLevels()),
+INSTANTIATE_TEST_SUITE_P(Levels, Framing, ::testing::ValuesIn(LevelScenes()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
