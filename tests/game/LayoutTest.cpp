@@ -174,5 +174,22 @@ TEST_F(PhoneControls, PressingAndReleasingTheJoystickFiresNoButton) {
   }
 }
 
+// A panel's choices are buttons of one size: none looks like the lesser one.
+TEST_F(PhoneControls, EachPanelsButtonsHaveOneSize) {
+  Open(LevelScene(1), engine::DeviceKind::Phone);
+  const std::vector<std::vector<const char*>> panels = {
+      {level::kWinNextButton, level::kWinMenuButton},
+      {level::kLoseRestartButton, level::kLoseMenuButton},
+      {level::kResumeButton, level::kPauseRestartButton, level::kPauseMenuButton}};
+  for (const auto& buttons : panels) {
+    const engine::Rect first = Object(buttons[0]).GetComponent<engine::UiElement>()->ScreenRect();
+    for (const char* path : buttons) {
+      const engine::Rect r = Object(path).GetComponent<engine::UiElement>()->ScreenRect();
+      EXPECT_FLOAT_EQ(r.width, first.width) << path << " beside " << buttons[0];
+      EXPECT_FLOAT_EQ(r.height, first.height) << path << " beside " << buttons[0];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gametest
