@@ -41,6 +41,7 @@ void Quest::Start() {
 void Quest::QuestStart() {
   started = true;
   auto& e = GetEngine();
+  startedAt = e.Time().time;
   e.SetTimeScale(1);
   if (auto* s = slowMo.Get()) s->isPause = false;
   e.Audio().SetListenerPause(false);

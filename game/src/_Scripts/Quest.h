@@ -28,9 +28,12 @@ class Quest : public engine::Component {
   engine::ComponentRef<ragdoll::CharacterAnimation> cheraAnim;
   engine::GameObjectRef questPanel;  // the start panel, hidden once the level runs
   bool started = false;
+  double startedAt = -1;  // game time of the start
 
   void Start() override;
   void QuestStart();
+  // A level's game time: the seconds of game time since its start (0 before it).
+  double SecondsInPlay() const { return started ? GetEngine().Time().time - startedAt : 0; }
 
  private:
   engine::ComponentRef<CursorControll> cursorControll_;
