@@ -1,4 +1,4 @@
-// What the camera shows from Start to the shot, level by level, on portrait phones of the sizes
+// What the camera shows at the start gate and from Start to the shot, level by level, on portrait phones of the sizes
 // the layout tests use and on a 16:9 desktop: the shooter, the President, the player and the line
 // between shooter and President inside the view, and none of them under the HUD or the controls,
 // in at least nine frames of ten. The player walks into the line of fire meanwhile. (The look pad
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "_Scripts/LevelHud.h"
 #include "_Scripts/ShooterControll.h"
 #include "engine/Rendering.h"
 #include "engine/Ui.h"
@@ -74,7 +75,7 @@ class Framing : public GameTest, public ::testing::WithParamInterface<std::strin
     std::vector<engine::Rect> out;
     for (const char* path : {"Canvas/Hud/Level Value", "Canvas/Hud/Shot Timer/Shot Value", level::kPauseButton,
                              level::kJoystick, level::kJumpButton, level::kDiveButton, level::kSlowMoButton,
-                             "Canvas/Pc Panel/Help"}) {
+                             "Canvas/Pc Panel/Help", level::kMission, level::kStartButton}) {
       engine::GameObject* o = engine->Find(path);
       if (!o || !o->ActiveInHierarchy()) continue;
       if (auto* e = o->GetComponent<engine::UiElement>()) out.push_back(e->ScreenRect());
@@ -111,6 +112,9 @@ TEST_P(Framing, TheFourAreInTheClearPartOfTheViewFromStartToTheShot) {
     Open(GetParam(), s.device);
     engine->Screen().width = s.width;
     engine->Screen().height = s.height;
+    // At the gate once its camera move has ended: the hint and Start cover nothing of the four.
+    Seconds(Get<game::GateCamera>(level::kMainCamera).duration + 0.2);
+    EXPECT_TRUE(Framed()) << "at the gate";
     StartLevel();
     auto& shooter = Get<game::ShooterControll>(level::kGame);
     int frames = 0, framed = 0;
