@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <ostream>
 #include <string>
 
 #include "GameFixture.h"
@@ -11,8 +10,6 @@
 
 namespace gametest {
 namespace {
-
-void PrintTo(const LevelEntry& l, std::ostream* os) { *os << l.scene; }
 
 class Hints : public GameTest, public ::testing::WithParamInterface<LevelEntry> {};
 
