@@ -191,5 +191,21 @@ TEST_F(PhoneControls, EachPanelsButtonsHaveOneSize) {
   }
 }
 
+// The phone's controls read as controls over the view: round, translucent buttons, and a look pad
+// that lays no rectangle over the scene but says what it is for.
+TEST_F(PhoneControls, ControlsAreRoundTranslucentAndTheLookPadIsLabelled) {
+  Open(LevelScene(1), engine::DeviceKind::Phone);
+  StartLevel();
+  for (const char* path : {level::kJumpButton, level::kDiveButton, level::kSlowMoButton}) {
+    const auto& image = Get<engine::UiImage>(path);
+    EXPECT_EQ(image.sprite, "builtin:circle") << path;
+    EXPECT_LT(image.color.a, 1.0f) << path << " hides the view behind it";
+    EXPECT_GT(image.color.a, 0.5f) << path << " is hard to see";
+  }
+  EXPECT_EQ(Get<ragdoll::OnScreenLookPad>(level::kLookPad).color.a, 0.0f) << "the look pad draws a rectangle";
+  ASSERT_TRUE(Shown(std::string(level::kLookPad) + "/Look Hint"));
+  EXPECT_FALSE(Get<engine::UiText>(std::string(level::kLookPad) + "/Look Hint").text.empty());
+}
+
 }  // namespace
 }  // namespace gametest
