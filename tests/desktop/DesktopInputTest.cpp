@@ -118,6 +118,30 @@ TEST(TouchTracking, PressAndLiftInOneFrameAreReportedInTwo) {
   EXPECT_TRUE(input.Touches().empty());
 }
 
+TEST(MouseMotion, TheDeltaIsTheEventsOwnMovementCountedOnce) {
+  desktop::InputMapper mapper;
+  Input input;
+  auto motion = [](int x, int y, int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+  };
+  mapper.BeginFrame(input);
+  mapper.Handle(motion(100, 100, 0, 0), input);  // the first report: where the pointer is
+  mapper.EndEvents(input);
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 0);
+  mapper.BeginFrame(input);
+  mapper.Handle(motion(130, 110, 30, 10), input);
+  mapper.EndEvents(input);
+  EXPECT_FLOAT_EQ(input.MouseDelta().x, 30);
+  EXPECT_FLOAT_EQ(input.MouseDelta().y, 10);
+  EXPECT_FLOAT_EQ(input.PointerPosition().x, 130);
+}
+
 TEST(Keys, ScancodesMapToEngineKeys) {
   struct Case {
     SDL_Scancode code;

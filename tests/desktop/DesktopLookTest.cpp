@@ -296,6 +296,36 @@ TEST(Look, FlashGlowsAndLightsTheWallBehindItThenGoesOut) {
   EXPECT_NEAR(Luma(scene.AtWorld(out, wallSpot)), dark, 0.02f);
 }
 
+TEST(Look, AfterAScenesFirstFrameNoFrameBuildsAProgram) {
+  LookScene scene(CameraAt() + R"(,
+    {"name": "Sun", "rotation": [60, 0, 0], "components": [{"type": "Light"}]},
+    {"name": "Wall", "position": [0, 1, 2], "scale": [8, 4, 0.2],
+     "components": [{"type": "MeshRenderer", "primitive": "Box", "material": {"color": "#808080"}}]},
+    {"name": "Ground", "scale": [20, 1, 20], "components": [{"type": "MeshRenderer", "primitive": "Plane",
+     "pattern": "Checker", "patternScale": 1}]},
+    {"name": "Muzzle", "active": false, "position": [0, 1, 1],
+     "components": [{"type": "Flash", "size": 0.5, "duration": 30, "lightRange": 4}]})");
+  DesktopRun& run = scene.Run();
+  run.Frames(1);
+  ASSERT_GT(run.backend->RenderStats().meshes, 0);
+  auto built = [&] { return run.backend->RenderStats().programsBuilt; };
+  // What play brings: another shadow quality (set when a level starts), the shot's flash and
+  // its light, slow motion's cue.
+  for (ShadowQuality q : {ShadowQuality::Disable, ShadowQuality::HardOnly, ShadowQuality::All}) {
+    scene.E().Quality().shadows = q;
+    run.Frames(1);
+    EXPECT_EQ(built(), 0) << "shadows " << static_cast<int>(q);
+  }
+  scene.E().Find("Muzzle")->SetActive(true);
+  run.Frames(1);
+  ASSERT_TRUE(run.backend->RenderStats().flashLight);
+  EXPECT_EQ(built(), 0) << "the flash";
+  scene.E().SetTimeScale(0.3);
+  run.Frames(1);
+  ASSERT_GT(run.backend->RenderStats().slowMotionCue, 0);
+  EXPECT_EQ(built(), 0) << "the slow-motion cue";
+}
+
 struct CueCase {
   double timeScale;
   bool enabled;

@@ -126,8 +126,17 @@ TEST_F(AutoplayBinary, WalkingStraightIntoTheLineWinsOnlyTheFirstTwoLevels) {
   BinaryRun r = RunBinary("--autoplay=straight");
   EXPECT_NE(r.exitCode, 0);
   const auto lines = LevelLines(r);
-  for (std::size_t i = 0; i < Levels().size(); ++i)
-    EXPECT_EQ(lines[i].outcome, i < 2 ? "won" : "lost") << Levels()[i].scene;
+  for (std::size_t i = 0; i < Levels().size(); ++i) {
+    const std::string& scene = Levels()[i].scene;
+    EXPECT_EQ(lines[i].outcome, i < 2 ? "won" : "lost") << scene;
+    // The level's line and the player's give one figure of game time.
+    const auto own = r.LinesStartingWith(scene + " " + lines[i].outcome + " after ");
+    const auto player = r.LinesStartingWith("autoplay: " + scene + " " + lines[i].outcome + " after ");
+    ASSERT_EQ(own.size(), 1u) << scene;
+    ASSERT_EQ(player.size(), 1u) << scene;
+    const std::string figure = own[0].substr(own[0].find(" after "));
+    EXPECT_EQ(player[0].substr(player[0].find(" after ")) + ".", figure) << scene;
+  }
 }
 
 TEST_F(AutoplayBinary, IdleLosesEveryLevel) {

@@ -174,5 +174,38 @@ TEST_F(PhoneControls, PressingAndReleasingTheJoystickFiresNoButton) {
   }
 }
 
+// A panel's choices are buttons of one size: none looks like the lesser one.
+TEST_F(PhoneControls, EachPanelsButtonsHaveOneSize) {
+  Open(LevelScene(1), engine::DeviceKind::Phone);
+  const std::vector<std::vector<const char*>> panels = {
+      {level::kWinNextButton, level::kWinMenuButton},
+      {level::kLoseRestartButton, level::kLoseMenuButton},
+      {level::kResumeButton, level::kPauseRestartButton, level::kPauseMenuButton}};
+  for (const auto& buttons : panels) {
+    const engine::Rect first = Object(buttons[0]).GetComponent<engine::UiElement>()->ScreenRect();
+    for (const char* path : buttons) {
+      const engine::Rect r = Object(path).GetComponent<engine::UiElement>()->ScreenRect();
+      EXPECT_FLOAT_EQ(r.width, first.width) << path << " beside " << buttons[0];
+      EXPECT_FLOAT_EQ(r.height, first.height) << path << " beside " << buttons[0];
+    }
+  }
+}
+
+// The phone's controls read as controls over the view: round, translucent buttons, and a look pad
+// that lays no rectangle over the scene but says what it is for.
+TEST_F(PhoneControls, ControlsAreRoundTranslucentAndTheLookPadIsLabelled) {
+  Open(LevelScene(1), engine::DeviceKind::Phone);
+  StartLevel();
+  for (const char* path : {level::kJumpButton, level::kDiveButton, level::kSlowMoButton}) {
+    const auto& image = Get<engine::UiImage>(path);
+    EXPECT_EQ(image.sprite, "builtin:circle") << path;
+    EXPECT_LT(image.color.a, 1.0f) << path << " hides the view behind it";
+    EXPECT_GT(image.color.a, 0.5f) << path << " is hard to see";
+  }
+  EXPECT_EQ(Get<ragdoll::OnScreenLookPad>(level::kLookPad).color.a, 0.0f) << "the look pad draws a rectangle";
+  ASSERT_TRUE(Shown(std::string(level::kLookPad) + "/Look Hint"));
+  EXPECT_FALSE(Get<engine::UiText>(std::string(level::kLookPad) + "/Look Hint").text.empty());
+}
+
 }  // namespace
 }  // namespace gametest

@@ -107,8 +107,7 @@ TEST_F(LevelMechanics, TheStartGateCameraShowsTheLineThenHandsOverToTheFollowCam
   Seconds(duration * 0.6);
   auto& follow = Get<ragdoll::FollowCamera>(level::kMainCamera);
   const Vec3 after = camera.GetTransform().Position();
-  const Vec3 player = Object(level::kPlayer).GetTransform().Position();
-  EXPECT_NEAR(engine::Length(after - (player + Vec3{0, follow.height, 0})), follow.CurrentDistance(), 0.05)
+  EXPECT_NEAR(engine::Length(after - follow.Focus()), follow.CurrentDistance(), 0.05)
       << "the follow camera has the camera back";
 }
 
@@ -119,8 +118,7 @@ TEST_F(LevelMechanics, StartingEndsTheCameraMoveAtOnce) {
   Frames(1);
   auto& follow = Get<ragdoll::FollowCamera>(level::kMainCamera);
   const Vec3 at = Object(level::kMainCamera).GetTransform().Position();
-  const Vec3 player = Object(level::kPlayer).GetTransform().Position();
-  EXPECT_NEAR(engine::Length(at - (player + Vec3{0, follow.height, 0})), follow.CurrentDistance(), 0.05);
+  EXPECT_NEAR(engine::Length(at - follow.Focus()), follow.CurrentDistance(), 0.05);
 }
 
 }  // namespace

@@ -235,8 +235,12 @@ TEST_F(WholeFlows, AnOverlayPopupOverTheStartControlKeepsItsClick) {
   ASSERT_TRUE(Until([&] { return !Get<game::Quest>(level::kGame).started; }, 2));
   ASSERT_TRUE(Until([&] { return engine->Gui().FindButton("Close") != nullptr; }, 2));
   const engine::Rect close = engine->Gui().FindButton("Close")->rect;
-  ASSERT_TRUE(Get<engine::UiButton>(level::kStartButton).ScreenRect().Contains(close.Center()))
-      << "the layout changed: this test needs the popup over the start control";
+  // The start control moved under the popup's Close, wherever the layout puts the two.
+  auto& start = Get<engine::UiImage>(level::kStartButton);  // the element that carries its layout
+  const engine::Rect panel = Get<engine::UiElement>(level::kQuestPanel).ScreenRect();
+  const engine::Vec2 at{(close.Center().x - panel.x) / panel.width, (close.Center().y - panel.y) / panel.height};
+  start.anchorMin = start.anchorMax = at;
+  ASSERT_TRUE(start.ScreenRect().Contains(close.Center())) << "the start control is not under the popup's Close";
   backend->ClickRect(close);
   Frames(5);
   EXPECT_FALSE(Get<game::Quest>(level::kGame).started) << "the popup's Close also pressed the start control";

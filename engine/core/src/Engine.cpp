@@ -233,11 +233,13 @@ void Engine::LoadSceneNow(const std::string& name) {
   ProcessDestroyQueue();
   CompactLists();
   activeScene_ = name;
+  ++scenesLoaded_;
   time_.sceneLoadTime = time_.time;
   // A scene starts as the SDK's audio module last asked (audible by default) whatever the last
   // scene left behind (a win mutes, a pause menu pauses); an SDK hold still in force stays on top.
   audio_.SetGameListener(audio_.SceneStartListener());
   loader_->Commit(std::move(staged));
+  if (backend_) backend_->SceneLoaded(*this);
 }
 
 void Engine::ApplySceneChange() {

@@ -4,6 +4,7 @@
 
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/PauseGame.h"
+#include "_Scripts/Quest.h"
 #include "_Scripts/SceneObjects.h"
 #include "engine/Log.h"
 #include "engine/Registry.h"
@@ -35,11 +36,13 @@ void CollisionHit::ReportEnd(const char* outcome) {
   // ends the level.
   if (endReported_) return;
   endReported_ = true;
-  // The level opens frozen, so game time since the scene loaded is the time since its start.
   auto& e = GetEngine();
+  engine::GameObject* game = e.Find(names::level::kGame);
+  const Quest* quest = game ? game->GetComponent<Quest>() : nullptr;
+  endedAfter = quest ? quest->SecondsInPlay() : e.Time().time - e.Time().sceneLoadTime;
   char line[160];
   std::snprintf(line, sizeof line, "%s %s after %.2f s of game time.", e.ActiveSceneName().c_str(), outcome,
-                e.Time().time - e.Time().sceneLoadTime);
+                endedAfter);
   engine::Log::Info(line);
 }
 

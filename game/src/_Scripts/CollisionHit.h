@@ -35,6 +35,8 @@ class CollisionHit : public engine::Component {
   // reads it at once instead of waiting for the panel).
   enum class FirstContact { None, President, Other };
   FirstContact firstContact = FirstContact::None;
+  // The level's game time when its end was reported (Quest::SecondsInPlay); -1 before.
+  double endedAfter = -1;
 
  private:
   engine::Routine Win();

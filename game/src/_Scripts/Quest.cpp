@@ -1,5 +1,7 @@
 #include "_Scripts/Quest.h"
 
+#include <algorithm>
+
 #include "_Scripts/ControlSetup.h"
 #include "_Scripts/CursorControll.h"
 #include "_Scripts/DeviceType.h"
@@ -8,6 +10,8 @@
 #include "_Scripts/ShooterControll.h"
 #include "_Scripts/SlowMo.h"
 #include "engine/Registry.h"
+#include "generated/SceneNames.h"
+#include "ragdoll/FollowCamera.h"
 
 namespace game {
 namespace {
@@ -29,8 +33,24 @@ void Quest::Describe(engine::ComponentFields<Quest>& fields) {
       .Method("QuestStart", &Quest::QuestStart);
 }
 
+void Quest::KeepClearBelow(bool gate) {
+  engine::GameObject* camera = GetEngine().Find(names::level::kMainCamera);
+  auto* follow = camera ? camera->GetComponent<ragdoll::FollowCamera>() : nullptr;
+  if (!follow) return;
+  if (gate) {
+    playClearBottom_ = follow->clearBottom;
+    playClearBottomMobile_ = follow->clearBottomMobile;
+    follow->clearBottom = std::max(follow->clearBottom, gateClearBottom);
+    follow->clearBottomMobile = std::max(follow->clearBottomMobile, gateClearBottom);
+  } else if (playClearBottom_ >= 0) {
+    follow->clearBottom = playClearBottom_;
+    follow->clearBottomMobile = playClearBottomMobile_;
+  }
+}
+
 void Quest::Start() {
   cursorControll_ = CursorControll::Instance();
+  KeepClearBelow(true);
   auto& e = GetEngine();
   e.SetTimeScale(0);
   if (auto* s = slowMo.Get()) s->isPause = true;
@@ -40,7 +60,9 @@ void Quest::Start() {
 
 void Quest::QuestStart() {
   started = true;
+  KeepClearBelow(false);
   auto& e = GetEngine();
+  startedAt = e.Time().time;
   e.SetTimeScale(1);
   if (auto* s = slowMo.Get()) s->isPause = false;
   e.Audio().SetListenerPause(false);

@@ -11,6 +11,7 @@
 #include "_Scripts/FakeLoadLevel.h"
 #include "_Scripts/Footsteps.h"
 #include "_Scripts/LevelHud.h"
+#include "_Scripts/PathCue.h"
 #include "_Scripts/LevelUnlock.h"
 #include "_Scripts/LoadLevel.h"
 #include "_Scripts/LocalizationSetting.h"
@@ -45,6 +46,7 @@ void RegisterScriptComponents(engine::ComponentRegistry& r) {
   r.Add<Mover>("Mover");
   r.Add<LevelHud>("LevelHud");
   r.Add<GateCamera>("GateCamera");
+  r.Add<PathCue>("PathCue");
   r.Add<CollisionHit>("CollisionHit");
   r.Add<CollisionPresident>("CollisionPresident");
   r.Add<DestroySelf>("DestroySelf");

@@ -368,7 +368,11 @@ void AutoPlayer::TrialStep() {}
 
 void AutoPlayer::Finish(const std::string& outcome) {
   auto& e = GetEngine();
-  double seconds = questStartedAt_ < 0 ? 0 : e.Time().time - questStartedAt_;
+  // The level's own count where it reported its end, so both lines give one figure.
+  const CollisionHit* projectile = Projectile(e);
+  double seconds = projectile && projectile->endedAfter >= 0 ? projectile->endedAfter
+                   : questStartedAt_ < 0                     ? 0
+                                                             : e.Time().time - questStartedAt_;
   results_.push_back({current_, outcome, seconds});
   progressAt_ = e.Time().unscaledTime;
   char line[160];

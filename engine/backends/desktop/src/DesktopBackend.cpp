@@ -84,6 +84,7 @@ struct DesktopBackend::Impl {
   bool guiStarted = false;    // a frame has had GUI to paint; ImGui sees events only from then on
   double fixedFrameTime = 0;  // 0: frames take the real time that passed
   bool drawing = true;
+  long warmedScene = -1;  // the engine's scene load the renderer last warmed for
 
   Uint64 lastCounter = 0;
   double elapsed = 0;
@@ -434,7 +435,14 @@ void DesktopBackend::Render(Engine& engine) {
   Impl& m = *impl_;
   if (!m.drawing) return;
   SDL_Point d = m.window->DrawableSize();
+  // A new scene's first frame builds what its later frames may draw: the level is still frozen
+  // at its start then, and play never waits on a compiler (a frame in a window that takes
+  // longer than the engine's longest step runs less game time than real time).
   const SceneSize scene = ScaledSceneSize(d.x, d.y, engine.Quality().renderScale);
+  if (engine.ScenesLoaded() != m.warmedScene) {
+    m.warmedScene = engine.ScenesLoaded();
+    m.renderer->Warm(engine, scene.width, scene.height);
+  }
   if (scene.width == d.x && scene.height == d.y) {
     m.renderer->Draw(engine, d.x, d.y);
     return;
@@ -472,6 +480,13 @@ bool DesktopBackend::ShouldQuit(const Engine&) const {
   const Impl& m = *impl_;
   return m.closeRequested || (m.def.frames && m.frames >= *m.def.frames) ||
          (m.def.seconds && m.elapsed >= *m.def.seconds);
+}
+
+void DesktopBackend::SceneLoaded(Engine&) {
+  // The scene's first frame would otherwise run the load's seconds as its own: physics and
+  // game time before the scene's components have had their first frame (a level freezes
+  // itself there), which a headless run, whose loads take no time, never sees.
+  impl_->lastCounter = SDL_GetPerformanceCounter();
 }
 
 void DesktopBackend::Detach(Engine& engine) {

@@ -95,7 +95,9 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
       Vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       input.AddMouseDelta({static_cast<float>(e.motion.xrel) * scaleX_, static_cast<float>(e.motion.yrel) * scaleY_});
       if (Locked()) p = {screenW_ * 0.5f, screenH_ * 0.5f};  // a locked cursor sits at the centre
-      input.SetPointer(p);
+      // The movement is the event's own: the pointer's jump to the centre as the cursor locks
+      // (after a click on Start, say) is none, nor does a move count twice.
+      input.PlacePointer(p);
       if (emulateTouch_) FingerMove(0, p);
       return true;
     }
@@ -108,7 +110,7 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
                                                           : -1;
       if (button < 0) return true;
       Vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (!Locked()) input.SetPointer(p);
+      if (!Locked()) input.PlacePointer(p);
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       input.SetMouseButton(button, down);
       if (emulateTouch_ && button == 0) down ? FingerDown(0, p) : FingerUp(0, p);

@@ -123,8 +123,49 @@ Renderer::~Renderer() {
 }
 
 const Renderer::Program& Renderer::Ready(Program& program) {
-  if (!program.id) program.id = BuildProgram(*program.source, dialect_, program.defines);
+  if (!program.id) {
+    program.id = BuildProgram(*program.source, dialect_, program.defines);
+    ++stats_.programsBuilt;
+  }
   return program;
+}
+
+void Renderer::Warm(Engine& engine, int width, int height) {
+  // Every frame a level can come to: each shadow quality (a device step sets it when play
+  // starts), with and without a flash lighting the meshes (the shot). The frame drawn after
+  // this covers what these drew.
+  ShadowQuality& quality = engine.Quality().shadows;
+  const ShadowQuality kept = quality;
+  for (ShadowQuality q : {ShadowQuality::Disable, ShadowQuality::HardOnly, ShadowQuality::All})
+    for (bool flash : {false, true}) {
+      quality = q;
+      warmingFlash_ = flash;
+      Draw(engine, width, height);
+    }
+  quality = kept;
+  warmingFlash_ = false;
+  // The effects' two blends and the slow-motion cue, which a level shows only in play: one
+  // triangle each with no area, in the state their passes draw in.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUseProgram(Ready(effect_).id);
+  glBindVertexArray(dynamicVao_);
+  const std::vector<EffectVertex> point(3);
+  for (bool additive : {false, true}) DrawEffects(point, additive);
+  glDisable(GL_DEPTH_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(Ready(cue_).id);
+  glUniform4f(cue_.Uniform("uTint"), 0, 0, 0, 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 std::size_t Renderer::LitIndex(Pattern pattern, bool flash, ShadowQuality shadows, bool textured) {
@@ -447,7 +488,7 @@ void Renderer::Draw(Engine& engine, int width, int height, GLuint target) {
     return r.receiveShadows && !r.emissive ? shadows : ShadowQuality::Disable;
   };
   auto buildOf = [&](const MeshRenderer& r, ShadowQuality taps) {
-    return LitIndex(patternOf(r), flashLight != nullptr, taps, !r.material.texture.empty());
+    return LitIndex(patternOf(r), flashLight != nullptr || warmingFlash_, taps, !r.material.texture.empty());
   };
 
   // The sky is drawn at the far plane, tested against what stands in front of it: only the rows

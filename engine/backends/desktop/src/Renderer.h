@@ -45,6 +45,7 @@ struct FrameStats {
   bool flashLight = false;  // a flash lit the meshes
   float slowMotionCue = 0;  // how strongly the cue was drawn, 0..1
   int skyRows = 0;          // rows the sky was drawn over (0: none, or no sky)
+  int programsBuilt = 0;    // programs this frame had to build first (Warm leaves none to build)
   // Where the ground took its shadow taps, when it took them only in part of the screen.
   int shadowTapRects = 0;
   long long shadowTapPixels = 0;
@@ -62,6 +63,10 @@ class Renderer {
 
   // Into `target` (0: the window's framebuffer), a frame of `width` x `height` pixels.
   void Draw(Engine& engine, int width, int height, GLuint target = 0);
+  // Builds, and draws once with, every program a frame of the scene may come to use (a software
+  // driver finishes compiling a program only at its first draw): a scene that warmed before
+  // play starts has no frame in play that waits for a compiler.
+  void Warm(Engine& engine, int width, int height);
   const FrameStats& Stats() const { return stats_; }
   // Whether the sky and the ground's shadow taps are left out where the frame's geometry shows
   // they cannot change a pixel (ScreenRegions.h). On unless a test compares frames without it.
@@ -152,6 +157,7 @@ class Renderer {
   int currentMap_ = 0;
 
   bool regionCulling_ = true;
+  bool warmingFlash_ = false;  // Warm: the lit builds a flash's light takes, without the light
   // A ground drawn in parts costs a draw per part: a few rectangles take nearly all the saving.
   static constexpr std::size_t kMaxTapRects = 4;
   std::vector<PixelRect> tapRects_;  // kept for their storage

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Gl.h"
 #include "WebCanvas.h"
@@ -42,6 +43,8 @@ Window::Window(const WindowDef& def) {
                        kHeadlessHint);
   }
   videoInit_ = true;
+  const char* videoDriver = SDL_GetCurrentVideoDriver();
+  offscreen_ = videoDriver && std::string_view(videoDriver) == "offscreen";
 
   int w = def.width, h = def.height;
   if (def.device == DeviceKind::Phone && !kInBrowser) {
@@ -126,6 +129,11 @@ SDL_Point Window::DrawableSize() const {
 void Window::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (offscreen_) glFinish();
 }
 
 bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }

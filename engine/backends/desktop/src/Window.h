@@ -35,13 +35,18 @@ class Window {
   SDL_Point WindowSize() const;
   SDL_Point DrawableSize() const;
   void ToggleFullscreen();
-  void Swap() { SDL_GL_SwapWindow(window_); }
+  // Presents the frame. A window on a display has the driver draw the frame by then; the
+  // offscreen driver's swap presents nothing, so there the frame is finished here instead:
+  // else a software driver keeps frames queued and draws many of them in one later frame,
+  // which then takes seconds of real time (and a game loses play to it).
+  void Swap();
   bool SetVsync(bool on);
 
  private:
   bool TryContext();
 
   SDL_Window* window_ = nullptr;
+  bool offscreen_ = false;  // SDL's offscreen video driver
   SDL_GLContext context_ = nullptr;
   bool gles_ = false;
   bool videoInit_ = false;

@@ -32,6 +32,9 @@ class Backend {
   virtual bool UseFixedFrameTime(double /*seconds*/) { return false; }
   // The frame time BeginFrame returns when it is fixed; 0 when frames take the time they took.
   virtual double FixedFrameTime() const { return 0; }
+  // A scene has just been loaded: the next frame is its first. Loading is no part of any
+  // frame, so a backend on the real clock starts that frame's time from here.
+  virtual void SceneLoaded(Engine& /*engine*/) {}
   // After the last frame, or when the engine takes another backend.
   virtual void Detach(Engine& /*engine*/) {}
 };

@@ -141,6 +141,8 @@ class Engine {
   void LoadSceneNow(const std::string& name);
   // The scene loaded last ("" before the first).
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // How many scenes have been loaded so far: changes with every load, also of the same scene.
+  long ScenesLoaded() const { return scenesLoaded_; }
   // Whether assets/scenes/<name>.json exists.
   bool SceneExists(const std::string& name) const;
 
@@ -362,6 +364,7 @@ class Engine {
   bool listsDirty_ = false;
 
   std::string activeScene_;
+  long scenesLoaded_ = 0;
   std::string pendingScene_;
   std::string errorOnScreen_;
   bool hooksRan_ = false;

@@ -125,6 +125,10 @@ class Input {
   void SetPointer(Vec2 position);
   // Adds mouse movement to this frame's delta.
   void AddMouseDelta(Vec2 delta) { mouseDelta_ = mouseDelta_ + delta; }
+  // The pointer is at `position`, its movement already given to AddMouseDelta (a device that
+  // reports both): the delta stays as it is, also where the pointer jumps (a cursor locked at
+  // the screen's centre).
+  void PlacePointer(Vec2 position) { pointer_ = position; }
   // Replaces every touch.
   void SetTouches(std::vector<Touch> touches);
   // Adds the touch, or replaces the one with the same finger.

@@ -49,6 +49,15 @@ class FollowCamera : public engine::Component {
   bool avoidObstacles = true;        // pull in before bodies between the look-at point and the camera
   float clearance = 0.05f;           // metres kept between the near plane's corners and any surface
   float floorHeight = 0;             // world height of the lowest ground
+  std::vector<engine::GameObjectRef> framed;  // kept in view with the target
+  float framedHeight = 1.7f;                  // metres above each one's origin that show as well
+  float maxDistance = 60;                     // the farthest the framing stands back
+  // Fractions of the screen's height (top, bottom) and width (each side) that the HUD and the
+  // controls take: what is framed stays clear of them. A phone's controls take more below.
+  float clearTop = 0.14f;
+  float clearBottom = 0.1f;
+  float clearBottomMobile = 0.32f;
+  float clearSide = 0.04f;
 
   void Start() override;
   void LateUpdate() override;
@@ -56,12 +65,22 @@ class FollowCamera : public engine::Component {
   // The distance from the look-at point this frame: `distance`, or less where something was in
   // the way.
   float CurrentDistance() const { return currentDistance_; }
+  // The point looked at this frame: above the target, or the middle of what is framed.
+  engine::Vec3 Focus() const { return focus_; }
   // The radius of the sphere kept free around the camera: it holds the object's Camera's near
   // plane at the screen's aspect, plus `clearance`.
   float ProbeRadius() const;
 
  private:
-  float FreeDistance(engine::Vec3 back, float radius) const;
+  static constexpr float kFramingPitchStep = 10;  // degrees
+  // How far a sphere of `radius` goes from `from` along `dir` (unit) before it touches a body
+  // the camera does not look through, at most `wanted`.
+  float FreeAlong(engine::Vec3 from, engine::Vec3 dir, float wanted, float radius) const;
+  float FreeDistance(engine::Vec3 back, float radius, float wanted) const;
+  // The look-at point that frames the target and `framed` together, and the distance that
+  // shows them all in the clear part of the view turned by `view`.
+  engine::Vec3 FramedFocus(engine::Vec3 targetFocus) const;
+  float FramingDistance(engine::Quat view) const;
   // The mouse turns the view this frame.
   bool Looking(const engine::Cursor& cursor, const engine::Input& in) const;
 

@@ -98,6 +98,7 @@ class DesktopBackend : public Backend {
   bool ShouldQuit(const Engine& engine) const override;
   // Writes the --screenshot file, closes the audio device and lets go of the engine (the window
   // stays until the backend is destroyed).
+  void SceneLoaded(Engine& engine) override;
   void Detach(Engine& engine) override;
   // A real machine: "now" is the system clock, also across a stalled frame.
   bool WallClockIsSystemClock() const override { return true; }
