@@ -41,8 +41,8 @@ class FacadeAds : public ::testing::Test {
     log.Clear();
     return out;
   }
-  Action Note(std::string text) {
-    return [this, text] { engine::Log::Info("AppodealAds: note " + text); };
+  static Action Note(std::string text) {
+    return [text] { engine::Log::Info("AppodealAds: note " + text); };
   }
   void Seconds(double s) { backend.RunSeconds(*engine, s); }
   // Until the network has loaded every kind of advertisement (1 s), its lines forgotten.
