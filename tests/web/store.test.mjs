@@ -165,7 +165,14 @@ test('a write IndexedDB cannot commit is logged on the console and in the page\'
   assert.ok(record.errors.some((e) => e.startsWith('saving progress failed')), JSON.stringify(record.errors));
   assert.ok(consoleErrors.some((e) => e.includes('saving progress failed')), JSON.stringify(consoleErrors));
   assert.deepEqual((await pageEntries(game))['test.after'], { s: 'kept in memory' });
-  assert.equal(await game.page.evaluate(() => window.straybulletPage.store.failed), 1);
+  // The game's own save may land after the deletion too: every write that failed is counted and
+  // logged once, ours among them.
+  const { failed, logged } = await game.page.evaluate(() => ({
+    failed: window.straybulletPage.store.failed,
+    logged: window.straybulletPage.errors.filter((e) => e.startsWith('saving progress failed')).length,
+  }));
+  assert.ok(failed >= 1, `failed writes: ${failed}`);
+  assert.equal(logged, failed);
   // The game runs on.
   await game.waitFrames(5);
 });

@@ -13,7 +13,7 @@ class Engine;
 namespace game {
 
 // The most bytes (UTF-8) one text of a page's message may have.
-inline constexpr std::size_t kPageTextLimit = 64 * 1024;
+inline constexpr std::size_t kPageTextLimit = std::size_t{64} * 1024;
 
 // One text of a page's message.
 struct PageText {

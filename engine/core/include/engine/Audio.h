@@ -92,6 +92,7 @@ class Audio {
   // audio module asked for another volume or pause, which outlives a level (a win's mute or a
   // pause menu's pause belongs to its scene and does not).
   const AudioListener& SceneStartListener() const { return sceneStart_; }
+  // What the next scene's listener starts from (the SDK's audio module keeps it current).
   void SetSceneStartListener(AudioListener state) { sceneStart_ = state; }
   // The SDK's pause holds the listener at `state` until released.
   void HoldListener(AudioListener state) {

@@ -239,6 +239,7 @@ class Engine {
   // The flush at shutdown failed: the changes since the last good flush are gone. Run then
   // returns kExitChangesLost instead of 0 or 1.
   bool ChangesLost() const { return changesLost_; }
+  // The exit code of a run whose last changes could not be saved.
   static constexpr int kExitChangesLost = 3;
   // The resource records of assets/Resources.
   engine::Resources& Resources() { return *resources_; }

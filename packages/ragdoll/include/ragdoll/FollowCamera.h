@@ -55,9 +55,9 @@ class FollowCamera : public engine::Component {
   // Fractions of the screen's height (top, bottom) and width (each side) that the HUD and the
   // controls take: what is framed stays clear of them. A phone's controls take more below.
   float clearTop = 0.14f;
-  float clearBottom = 0.1f;
-  float clearBottomMobile = 0.32f;
-  float clearSide = 0.04f;
+  float clearBottom = 0.1f;        // below, on a desktop
+  float clearBottomMobile = 0.32f;  // below, on a phone (its joystick and buttons)
+  float clearSide = 0.04f;         // at each side
 
   void Start() override;
   void LateUpdate() override;

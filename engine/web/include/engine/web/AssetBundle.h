@@ -59,6 +59,7 @@ class AssetBundle {
   // entries (well under the download limit) would otherwise take gigabytes before any entry is
   // looked at.
   static constexpr std::uint64_t kMaxEntries = 10000;
+  // The most bytes the archive's list of entries may take, checked from its end records.
   static constexpr std::uint64_t kMaxCentralDirectoryBytes = 4ull << 20;
 
   // Reads a zip archive held in memory. Null, with `error` set, when the bytes are not a
