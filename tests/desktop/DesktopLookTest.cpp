@@ -248,7 +248,9 @@ TEST(Look, TrailDrawsTheRecentPathAndFadesWhenTheObjectStops) {
   mover.step = {0.2f, 0, 0};
   scene.Run().Frames(30);  // to x = 3
   mover.step = {};
-  trail.length = static_cast<float>(scene.E().Time().time - trail.Points().front().time);  // back to the start
+  // Back to the start, with room for the time the next frame takes: on a loaded machine a frame
+  // of the real clock can be long enough to fade the oldest part noticeably.
+  trail.length = 1.25f * static_cast<float>(scene.E().Time().time - trail.Points().front().time);
   const FrameImage& img = scene.Run().Frame();
   EXPECT_GT(scene.Run().backend->RenderStats().trailSegments, 10);
   for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_GT(Luma(scene.AtWorld(img, {x, 1, 0})), 0.3f) << "on the path at " << x;
