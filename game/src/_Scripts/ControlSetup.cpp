@@ -27,11 +27,16 @@ void ControlSetup::Start() {
   trigger->Add(engine::PointerTriggerType::PointerUp, [this](const engine::PointerEventData& d) { OnJumpButtonUp(d); });
 }
 
+void ControlSetup::OnEnable() { enabledInFrame_ = GetEngine().Time().frameCount; }
+
 void ControlSetup::Update() {
   if (isMobile) return;
-  const engine::Input& in = GetEngine().Input();
+  engine::Engine& e = GetEngine();
+  const engine::Input& in = e.Input();
   if (in.GetKeyDown(engine::Key::X)) Dive();
-  if (in.GetMouseButtonDown(0)) Press();
+  // A click whose press and release reach the same frame (a quick click in a slow frame) clicks
+  // the Start button and then, with the controls it enabled, would jump as well.
+  if (in.GetMouseButtonDown(0) && e.Time().frameCount != enabledInFrame_) Press();
   if (in.GetMouseButtonUp(0)) Release();
 }
 

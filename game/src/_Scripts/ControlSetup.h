@@ -2,6 +2,8 @@
 // the character; held for 0.5 s it goes limp for 0.2 s; a release cuts the hold short.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Engine.h"
 #include "engine/Ui.h"
 #include "engine/physics/Animator.h"
@@ -29,6 +31,7 @@ class ControlSetup : public engine::Component {
   engine::ComponentRef<ragdoll::CharacterController> character;
 
   void Start() override;
+  void OnEnable() override;
   void Update() override;
   void FixedUpdate() override;
   void Dive();
@@ -40,6 +43,9 @@ class ControlSetup : public engine::Component {
   void Release();
   engine::Routine Jump(bool waitForHold);
   void SetRagdoll(ragdoll::Ragdoll::State s);
+  // The frame the controls went live in: a press seen going down in it is the one that made
+  // them live (the level's Start click), not a jump.
+  std::uint64_t enabledInFrame_ = 0;
 };
 
 }  // namespace game
