@@ -107,10 +107,12 @@ TEST_F(BadDataBinary, AnSdkThatCannotStartEndsTheRunSayingWhy) {
          t.Replace("Resources/TarsaSDK/RuntimeSettings.json", "{", R"({"TargetFps": 1e999,)");
        },
        "RuntimeSettings.json:1:15: field 'TargetFps': number out of range: 1e999"},
-      {"a 64 MiB text where true or false belongs",
+      // 8 MiB, far past what an echo keeps (the scene reader's test takes 64 MiB): 64 MiB read
+      // by the whole binary under the sanitizers on a loaded machine outran the time limit.
+      {"an 8 MiB text where true or false belongs",
        [](const BadDataBinary& t) {
          t.Replace("Resources/TarsaSDK/RuntimeSettings.json", "{",
-                   "{\"DebugMode\": \"" + std::string(64u << 20, 'y') + "\",");
+                   "{\"DebugMode\": \"" + std::string(8u << 20, 'y') + "\",");
        },
        "field 'DebugMode': expected true or false, got \"yyyy"},
   };
