@@ -231,11 +231,14 @@ TEST(Look, ObjectPatternsMoveWithTheObjectAndWorldPatternsStay) {
   }
 }
 
-// Moves its object by `step` each frame.
+// Moves its object by `step` each frame and at `velocity` per second of game time.
 class Mover : public Component {
  public:
   Vec3 step;
-  void Update() override { GetTransform().localPosition += step; }
+  Vec3 velocity;
+  void Update() override {
+    GetTransform().localPosition += step + velocity * static_cast<float>(GetEngine().Time().deltaTime);
+  }
 };
 
 TEST(Look, TrailDrawsTheRecentPathAndFadesWhenTheObjectStops) {
@@ -245,13 +248,17 @@ TEST(Look, TrailDrawsTheRecentPathAndFadesWhenTheObjectStops) {
      "components": [{"type": "Trail", "length": 30, "width": 0.3, "color": "#ffe082"}]})");
   auto& trail = scene.Get<Trail>("Tracer");
   auto& mover = scene.E().Find("Tracer")->AddComponent<Mover>();
-  mover.step = {0.2f, 0, 0};
-  scene.Run().Frames(30);  // to x = 3
-  mover.step = {};
-  // Back to the start, with room for the time the next frame takes: on a loaded machine a frame
-  // of the real clock can be long enough to fade the oldest part noticeably.
-  trail.length = 1.25f * static_cast<float>(scene.E().Time().time - trail.Points().front().time);
+  // To x = 3 at a steady speed in game time, so that how far a point has faded does not depend
+  // on how evenly a loaded machine's real clock spaces the frames; the streak reaching twice as
+  // far back as the path (all of it drawn, its start half faded), in a frame that adds no game
+  // time.
+  mover.velocity = {6, 0, 0};
+  for (int frames = 0; trail.GetTransform().localPosition.x < 3 && frames < 1000; ++frames) scene.Run().Frame();
+  mover.velocity = {};
+  scene.E().SetTimeScale(0);
+  trail.length = 2 * static_cast<float>(scene.E().Time().time - trail.Points().front().time);
   const FrameImage& img = scene.Run().Frame();
+  scene.E().SetTimeScale(1);
   EXPECT_GT(scene.Run().backend->RenderStats().trailSegments, 10);
   for (float x : {-2.0f, 0.0f, 2.0f}) EXPECT_GT(Luma(scene.AtWorld(img, {x, 1, 0})), 0.3f) << "on the path at " << x;
   EXPECT_LT(Luma(scene.AtWorld(img, {0, 1.5f, 0})), 0.05f) << "off the path";
